@@ -1,0 +1,36 @@
+# Project-wide helpers: one place for warnings, sanitizers and how a test is added.
+
+add_library(nodnok_warnings INTERFACE)
+target_compile_options(nodnok_warnings INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+if(NODNOK_WERROR)
+  target_compile_options(nodnok_warnings INTERFACE -Werror)
+endif()
+
+if(NODNOK_SANITIZE)
+  add_compile_options(-fsanitize=${NODNOK_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${NODNOK_SANITIZE})
+endif()
+
+find_package(GTest REQUIRED)
+
+# nodnok_add_gtest(name SOURCES... LIBS...) : a GoogleTest binary, each test registered with CTest.
+function(nodnok_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main nodnok_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+endfunction()
+
+# nodnok_add_qtest(name SOURCES... LIBS...) : a Qt Test binary run on the offscreen platform.
+function(nodnok_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test nodnok_warnings)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS gui
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+endfunction()
+
+include(GoogleTest)

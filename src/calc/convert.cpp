@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "calc/convert.h"
+
+#include "calc/errors.h"
+
+#include <cstring>
+
+namespace calc {
+
+namespace {
+
+[[noreturn]] void ThrowInvalid(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 32);
+    message += '\'';
+    message += text;
+    message += "' is not a valid integer value";
+    throw EConvertError(std::move(message));
+}
+
+int HexDigit(char c) noexcept
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Writes the decimal digits of value, most significant first; returns the count.
+std::size_t WriteDigits(std::uint64_t value, char* out) noexcept
+{
+    char reversed[20];
+    std::size_t n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    return n;
+}
+
+// Adds one to the last digit of digits[0, count), carrying left. Returns true when the carry
+// runs off the first digit; the digits are then "100…0" and the caller raises the exponent.
+bool IncrementDigits(char* digits, std::size_t count) noexcept
+{
+    for (std::size_t i = count; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    digits[0] = '1';
+    return true;
+}
+
+constexpr std::uint64_t kLargestPlain = 999'999'999'999'999; // 15 digits: no exponent yet
+constexpr std::size_t kIntermediateDigits = 18;
+constexpr std::size_t kShownDigits = 15;
+
+} // namespace
+
+std::int32_t StrToInt(std::string_view text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+
+    while (p != end && *p == ' ') ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    bool hex = false;
+    if (p != end) {
+        if (*p == '$' || *p == 'x' || *p == 'X') {
+            hex = true;
+            ++p;
+        } else if (*p == '0' && end - p >= 2 && (p[1] == 'x' || p[1] == 'X')) {
+            hex = true;
+            p += 2;
+        }
+    }
+    if (p == end) ThrowInvalid(text);
+
+    // Once the value passes its limit more digits can only raise it, so the first excess ends
+    // the scan; leading zeros never count against the limit.
+    std::uint64_t value = 0;
+    if (hex) {
+        for (; p != end; ++p) {
+            const int digit = HexDigit(*p);
+            if (digit < 0) ThrowInvalid(text);
+            value = value * 16 + static_cast<unsigned>(digit);
+            if (value > 0xFFFF'FFFFu) ThrowInvalid(text);
+        }
+        // The eight hex digits are a two's-complement bit pattern, and the sign negates it with
+        // 32-bit wrap-around: "-$FFFFFFFF" -> 1, "-$80000000" -> -2147483648.
+        auto bits = static_cast<std::uint32_t>(value);
+        if (negative) bits = 0u - bits;
+        return static_cast<std::int32_t>(bits);
+    }
+    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+    for (; p != end; ++p) {
+        if (*p < '0' || *p > '9') ThrowInvalid(text);
+        value = value * 10 + static_cast<unsigned>(*p - '0');
+        if (value > limit) ThrowInvalid(text);
+    }
+    auto bits = static_cast<std::uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+}
+
+std::size_t IntToStr(std::int32_t value, char* out) noexcept
+{
+    std::size_t n = 0;
+    auto magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        out[n++] = '-';
+        magnitude = 0u - magnitude;
+    }
+    return n + WriteDigits(magnitude, out + n);
+}
+
+std::string IntToStr(std::int32_t value)
+{
+    char buffer[kMaxNumberText];
+    return std::string(buffer, IntToStr(value, buffer));
+}
+
+std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noexcept
+{
+    std::size_t n = 0;
+    auto magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+        out[n++] = '-';
+        magnitude = 0u - magnitude;
+    }
+    if (magnitude <= kLargestPlain) return n + WriteDigits(magnitude, out + n);
+
+    char digits[20];
+    const std::size_t count = WriteDigits(magnitude, digits); // 16 to 19
+    std::size_t exponent = count - 1;
+
+    // Stage one: exactly 18 significant digits, the 19th rounded away with ties to even.
+    if (count > kIntermediateDigits) {
+        const char dropped = digits[kIntermediateDigits];
+        const bool odd = (digits[kIntermediateDigits - 1] - '0') % 2 != 0;
+        if (dropped > '5' || (dropped == '5' && odd)) {
+            if (IncrementDigits(digits, kIntermediateDigits)) ++exponent;
+        }
+    } else {
+        std::memset(digits + count, '0', kIntermediateDigits - count);
+    }
+    // Stage two: 15 digits, half up on the 16th alone.
+    if (digits[kShownDigits] >= '5') {
+        if (IncrementDigits(digits, kShownDigits)) ++exponent;
+    }
+    std::size_t shown = kShownDigits;
+    while (shown > 1 && digits[shown - 1] == '0') --shown;
+
+    out[n++] = digits[0];
+    if (shown > 1) {
+        out[n++] = decimal_separator;
+        std::memcpy(out + n, digits + 1, shown - 1);
+        n += shown - 1;
+    }
+    out[n++] = 'E';
+    return n + WriteDigits(exponent, out + n);
+}
+
+std::string FormatLcm(std::int64_t value, char decimal_separator)
+{
+    char buffer[kMaxNumberText];
+    return std::string(buffer, FormatLcm(value, decimal_separator, buffer));
+}
+
+char DecimalSeparatorFromSymbol(std::string_view symbol) noexcept
+{
+    if (symbol.size() == 1 && static_cast<unsigned char>(symbol[0]) < 0x80) return symbol[0];
+    return '.';
+}
+
+std::string ErrorBoxText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
+}
+
+} // namespace calc

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+#include "cli/batch.h"
+#include "forms/localesep.h"
+
+int main(int argc, char** argv)
+{
+    return cli::Main(argc, argv, forms::LocaleDecimalSeparator);
+}

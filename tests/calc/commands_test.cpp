@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "calc/commands.h"
+#include "calc/errors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+static_assert(std::is_base_of_v<calc::Exception, calc::EConvertError>);
+static_assert(std::is_base_of_v<calc::Exception, calc::EIntError>);
+static_assert(std::is_base_of_v<calc::EIntError, calc::EDivByZero>);
+static_assert(std::is_base_of_v<calc::EIntError, calc::EIntOverflow>);
+static_assert(!std::is_base_of_v<calc::EIntError, calc::EConvertError>);
+
+struct CommandCase {
+    const char* tag;
+    std::string_view text1, text2;
+    std::string_view gcd, lcm;
+};
+
+constexpr CommandCase kCommands[] = {
+    {"twelve_eighteen", "12", "18", "6", "36"},
+    {"four_minus_six", "4", "-6", "-2", "12"},
+    {"minus_four_six", "-4", "6", "2", "-12"},
+    {"three_minus_five", "3", "-5", "1", "-15"},
+    {"minus_three_five", "-3", "5", "-1", "15"},
+    {"zero_minus_five", "0", "-5", "-5", "0"}, // a negative zero product is shown as 0
+    {"hex_and_spaces", "  $C", "0x12", "6", "36"},
+    {"large_coprime", "123456789", "987654321", "9", "1.35480701236261E16"},
+    {"max_and_max_less_one", "2147483647", "2147483646", "1", "4.61168601198494E18"},
+    {"two_stage_rounding", "2147483647", "2147483034", "1", "4.61168469772495E18"},
+    {"largest_multiple", "-2147483648", "2147483647", "-1", "4.6116860162799E18"},
+    {"min_and_min", "-2147483648", "-2147483648", "-2147483648", "-2147483648"},
+    {"min_and_one", "-2147483648", "1", "1", "-2147483648"},
+};
+
+class CommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandTest, GcdShowsTheLoopResult)
+{
+    calc::WorkingNumbers fields;
+    EXPECT_EQ(calc::GcdCommand(GetParam().text1, GetParam().text2, fields).view(), GetParam().gcd);
+    EXPECT_EQ(fields.Remainder, 0);
+}
+
+TEST_P(CommandTest, LcmShowsTheExactMultiple)
+{
+    calc::WorkingNumbers fields;
+    EXPECT_EQ(calc::LcmCommand(GetParam().text1, GetParam().text2, '.', fields).view(), GetParam().lcm);
+    EXPECT_EQ(fields.Remainder, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandTest, ::testing::ValuesIn(kCommands),
+                         [](const auto& row_info) { return std::string(row_info.param.tag); });
+
+TEST(LcmCommand, UsesTheGivenSeparator)
+{
+    calc::WorkingNumbers fields;
+    EXPECT_EQ(calc::LcmCommand("2147483647", "2147483646", ',', fields).view(), "4,61168601198494E18");
+}
+
+// The fields as a fresh window has them after an earlier command: poisoned, so that a command
+// that skips a write, or writes too early, shows.
+struct FieldsFixture : ::testing::Test {
+    calc::WorkingNumbers fields{111, 222, 333};
+};
+
+using Command = calc::ResultText (*)(std::string_view, std::string_view, calc::WorkingNumbers&);
+const Command kBothCommands[] = {
+    [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) { return calc::GcdCommand(a, b, w); },
+    [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) { return calc::LcmCommand(a, b, '.', w); },
+};
+
+TEST_F(FieldsFixture, SuccessLeavesTheLoopsFinalState)
+{
+    for (const Command command : kBothCommands) {
+        fields = {111, 222, 333};
+        command("12", "18", fields); // mirror branch
+        EXPECT_EQ(fields.Number1, 0);
+        EXPECT_EQ(fields.Number2, 6);
+        EXPECT_EQ(fields.Remainder, 0);
+        command("18", "12", fields); // direct branch
+        EXPECT_EQ(fields.Number1, 6);
+        EXPECT_EQ(fields.Number2, 0);
+        EXPECT_EQ(fields.Remainder, 0);
+    }
+}
+
+TEST_F(FieldsFixture, InvalidFirstTextTouchesNothingAndHidesTheSecond)
+{
+    for (const Command command : kBothCommands) {
+        fields = {111, 222, 333};
+        EXPECT_THAT([&] { command("", "", fields); },
+                    ThrowsMessage<calc::EConvertError>(StrEq("'' is not a valid integer value")));
+        EXPECT_THAT([&] { command("1 2", "x", fields); },
+                    ThrowsMessage<calc::EConvertError>(StrEq("'1 2' is not a valid integer value")));
+        EXPECT_EQ(fields.Number1, 111);
+        EXPECT_EQ(fields.Number2, 222);
+        EXPECT_EQ(fields.Remainder, 333);
+    }
+}
+
+TEST_F(FieldsFixture, InvalidSecondTextLeavesTheFirstNumberStored)
+{
+    for (const Command command : kBothCommands) {
+        fields = {111, 222, 333};
+        EXPECT_THAT([&] { command("12", "12a", fields); },
+                    ThrowsMessage<calc::EConvertError>(StrEq("'12a' is not a valid integer value")));
+        EXPECT_EQ(fields.Number1, 12);
+        EXPECT_EQ(fields.Number2, 222);
+        EXPECT_EQ(fields.Remainder, 333);
+    }
+}
+
+TEST_F(FieldsFixture, ArithmeticErrorsKeepWhatTheStepsWrote)
+{
+    for (const Command command : kBothCommands) {
+        fields = {111, 222, 333};
+        EXPECT_THAT([&] { command("0", "5", fields); }, ThrowsMessage<calc::EDivByZero>(StrEq("Division by zero")));
+        EXPECT_EQ(fields.Number1, 0);
+        EXPECT_EQ(fields.Number2, 5);
+        EXPECT_EQ(fields.Remainder, 333);
+        EXPECT_THAT([&] { command("-2147483648", "-1", fields); },
+                    ThrowsMessage<calc::EIntOverflow>(StrEq("Integer overflow")));
+        EXPECT_EQ(fields.Number1, -1);
+        EXPECT_EQ(fields.Number2, -2147483648);
+        EXPECT_EQ(fields.Remainder, -1);
+    }
+}
+
+TEST(KindName, NamesTheMostDerivedKind)
+{
+    EXPECT_EQ(calc::KindName(calc::EConvertError("m")), "EConvertError");
+    EXPECT_EQ(calc::KindName(calc::EDivByZero("m")), "EDivByZero");
+    EXPECT_EQ(calc::KindName(calc::EIntOverflow("m")), "EIntOverflow");
+    EXPECT_EQ(calc::KindName(calc::EIntError("m")), "EIntError");
+    EXPECT_EQ(calc::KindName(calc::Exception("m")), "Exception");
+}
+
+TEST(Exception, CarriesItsMessageAsWhat)
+{
+    const calc::EDivByZero error("Division by zero");
+    const std::exception& base = error;
+    EXPECT_STREQ(base.what(), "Division by zero");
+    EXPECT_EQ(error.Message(), "Division by zero");
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+#include "calc/convert.h"
+#include "calc/errors.h"
+#include "cases.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <random>
+#include <string>
+
+namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+std::string Printable(std::string_view text)
+{
+    std::string tag;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) tag += static_cast<char>(c);
+        else tag += "_" + std::to_string(c) + "_";
+    }
+    return tag.empty() ? "empty" : tag;
+}
+
+class ValidTextTest : public ::testing::TestWithParam<cases::ValidText> {};
+
+TEST_P(ValidTextTest, ConvertsToItsValue)
+{
+    EXPECT_EQ(calc::StrToInt(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ValidTextTest, ::testing::ValuesIn(cases::kValidTexts),
+                         [](const auto& row_info) { return Printable(row_info.param.text); });
+
+class InvalidTextTest : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(InvalidTextTest, FailsWithTheWholeTextInTheMessage)
+{
+    // Message() rather than what(): the text may hold a NUL byte, which what() would cut.
+    const std::string text(GetParam());
+    try {
+        const std::int32_t value = calc::StrToInt(text);
+        ADD_FAILURE() << "converted to " << value;
+    } catch (const calc::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid integer value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InvalidTextTest, ::testing::ValuesIn(cases::kInvalidTexts),
+                         [](const auto& row_info) { return Printable(row_info.param); });
+
+TEST(StrToInt, AcceptsEveryDecimalValueOfTheRangeAsWritten)
+{
+    // Every text std::to_chars writes for an int32 must come back as the same value, and one
+    // more or less at the ends must not.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::int32_t> any(cases::kMin, cases::kMax);
+    for (int i = 0; i < 100000; ++i) {
+        const std::int32_t v = any(rng);
+        char buf[16];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        ASSERT_EQ(calc::StrToInt({buf, static_cast<std::size_t>(end - buf)}), v) << std::string(buf, end);
+    }
+    EXPECT_THROW(calc::StrToInt("2147483648"), calc::EConvertError);
+    EXPECT_THROW(calc::StrToInt("-2147483649"), calc::EConvertError);
+}
+
+TEST(StrToInt, KeepsAVeryLongTextWholeInTheMessage)
+{
+    const std::string text = std::string(100000, ' ') + std::string(5000, '9') + "x";
+    try {
+        calc::StrToInt(text);
+        FAIL() << "no error";
+    } catch (const calc::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid integer value");
+    }
+}
+
+TEST(IntToStr, WritesFewestDigitsAndAHyphenMinus)
+{
+    const std::pair<std::int32_t, std::string_view> rows[] = {
+        {0, "0"}, {7, "7"}, {-7, "-7"}, {1000, "1000"}, {cases::kMax, "2147483647"},
+        {cases::kMin, "-2147483648"},
+    };
+    for (const auto& [value, text] : rows) EXPECT_EQ(calc::IntToStr(value), text);
+}
+
+class LcmFormatTest : public ::testing::TestWithParam<cases::LcmFormatCase> {};
+
+TEST_P(LcmFormatTest, ShowsTheGeneralFormat)
+{
+    EXPECT_EQ(calc::FormatLcm(GetParam().value, '.'), GetParam().shown);
+}
+
+TEST_P(LcmFormatTest, PutsTheGivenSeparatorWhereThePointWas)
+{
+    std::string expected(GetParam().shown);
+    for (char& c : expected)
+        if (c == '.') c = ',';
+    EXPECT_EQ(calc::FormatLcm(GetParam().value, ','), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LcmFormatTest, ::testing::ValuesIn(cases::kLcmFormatCases),
+                         [](const auto& row_info) {
+                             const auto v = row_info.param.value;
+                             return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -(v + 1) + 1 : v);
+                         });
+
+__extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 i128;
+
+// An independent reading of the rounding rules: whole-number arithmetic on 128 bits instead of
+// digit strings.
+std::string ReferenceLcmText(std::int64_t value)
+{
+    if (value == 0) return "0";
+    std::string sign = value < 0 ? "-" : "";
+    u128 m = value < 0 ? -static_cast<i128>(value) : value;
+    auto decimal = [](u128 x) {
+        std::string s;
+        do {
+            s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(x % 10)));
+            x /= 10;
+        } while (x != 0);
+        return s;
+    };
+    const std::string digits = decimal(m);
+    if (digits.size() <= 15) return sign + digits;
+
+    int exponent = static_cast<int>(digits.size()) - 1;
+    const u128 e18 = static_cast<u128>(1000000000000000000ull);
+    u128 m18 = m;
+    for (std::size_t n = digits.size(); n < 18; ++n) m18 *= 10;
+    if (digits.size() == 19) {
+        const u128 q = m / 10, r = m % 10;
+        m18 = q + ((r > 5 || (r == 5 && q % 2 == 1)) ? 1 : 0);
+        if (m18 == e18) m18 /= 10, ++exponent;
+    }
+    u128 m15 = m18 / 1000 + (m18 % 1000 >= 500 ? 1 : 0);
+    if (m15 == e18 / 1000) m15 /= 10, ++exponent;
+    std::string shown = decimal(m15);
+    while (shown.size() > 1 && shown.back() == '0') shown.pop_back();
+    std::string text = sign + shown.substr(0, 1);
+    if (shown.size() > 1) text += "." + shown.substr(1);
+    return text + "E" + std::to_string(exponent);
+}
+
+TEST(FormatLcm, ReferenceAgreesWithTheTable)
+{
+    for (const auto& row : cases::kLcmFormatCases) EXPECT_EQ(ReferenceLcmText(row.value), row.shown);
+}
+
+TEST(FormatLcm, MatchesTheReferenceOnGeneratedValues)
+{
+    std::mt19937_64 rng(2024);
+    std::vector<std::int64_t> values;
+    std::uniform_int_distribution<std::int64_t> any(std::numeric_limits<std::int64_t>::min(),
+                                                    std::numeric_limits<std::int64_t>::max());
+    for (int i = 0; i < 200000; ++i) values.push_back(any(rng));
+    // Values of 15 to 19 digits ending right at, or one off, a rounding tie of either stage.
+    const std::pair<std::int64_t, std::int64_t> spans[] = {
+        {1000000000000000, 9999999999999999},       // 16 digits
+        {10000000000000000, 99999999999999999},     // 17
+        {100000000000000000, 999999999999999999},   // 18
+        {1000000000000000000, 4611686018427387904}, // 19, up to the largest multiple there is
+    };
+    for (const auto& [low, high] : spans) {
+        std::uniform_int_distribution<std::int64_t> lead(low / 1000, high / 1000 - 1);
+        for (int i = 0; i < 20000; ++i) {
+            const std::int64_t base = lead(rng) * 1000;
+            for (std::int64_t tail : {0, 1, 4, 5, 6, 9, 494, 495, 499, 500, 501, 994, 995, 999}) {
+                values.push_back(base + tail);
+                values.push_back(-(base + tail));
+            }
+        }
+    }
+    for (std::int64_t run = 999999999999999; run < 1000000000000000000; run = run * 10 + 9)
+        for (int d = -3; d <= 3; ++d) values.push_back(run + d);
+    values.push_back(std::numeric_limits<std::int64_t>::min());
+    values.push_back(std::numeric_limits<std::int64_t>::max());
+
+    for (const std::int64_t v : values) ASSERT_EQ(calc::FormatLcm(v, '.'), ReferenceLcmText(v)) << v;
+}
+
+TEST(FormatLcm, PlainValuesMatchToChars)
+{
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<std::int64_t> plain(-999999999999999, 999999999999999);
+    for (int i = 0; i < 100000; ++i) {
+        const std::int64_t v = plain(rng);
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        ASSERT_EQ(calc::FormatLcm(v, ','), std::string(buf, end));
+    }
+}
+
+TEST(DecimalSeparatorFromSymbol, TakesOneAsciiCharacterElseThePoint)
+{
+    const std::pair<std::string_view, char> rows[] = {
+        {",", ','}, {".", '.'}, {"'", '\''}, {"", '.'}, {",,", '.'},
+        {"\xD9\xAB", '.'}, // Arabic decimal separator: two bytes in UTF-8
+        {"\xA0", '.'},     // a lone non-ASCII byte is no UTF-8 character
+    };
+    for (const auto& [symbol, separator] : rows) EXPECT_EQ(calc::DecimalSeparatorFromSymbol(symbol), separator) << symbol;
+}
+
+TEST(ErrorBoxText, AppendsAPointAfterAnyByteAboveThePoint)
+{
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"Division by zero", "Division by zero."},
+        {"'12a' is not a valid integer value", "'12a' is not a valid integer value."},
+        {"", ""},
+        {"done.", "done."},
+        {"a ", "a "},
+        {"(a)", "(a)"},
+        {"a,", "a,"},
+        {"a-", "a-"},
+        {"a\x01", "a\x01"},
+        {"1/", "1/."},    // '/' is 47, the first byte that gets a point
+        {"a'", "a'"},     // the apostrophe is 39
+        {"\xD0\xB1", "\xD0\xB1."}, // bytes above 127 compare unsigned
+    };
+    for (const auto& [message, shown] : rows) EXPECT_EQ(calc::ErrorBoxText(message), shown) << message;
+}
+
+} // namespace
