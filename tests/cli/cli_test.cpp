@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string Line(std::string_view line, char separator = '.')
+{
+    std::string out;
+    cli::ProcessLine(line, separator, out);
+    return out;
+}
+
+struct LineCase {
+    const char* tag;
+    std::string_view line;
+    std::string_view output; // without the newline
+};
+
+const LineCase kLines[] = {
+    {"gcd", "gcd\t12\t18", "6"},
+    {"lcm", "lcm\t12\t18", "36"},
+    {"lcm_scientific", "lcm\t2147483647\t2147483646", "4.61168601198494E18"},
+    {"negative_gcd", "gcd\t4\t-6", "-2"},
+    {"convert_error", "gcd\t12a\t5", "error\tEConvertError\t'12a' is not a valid integer value"},
+    {"first_text_reported", "lcm\tx\ty", "error\tEConvertError\t'x' is not a valid integer value"},
+    {"empty_texts", "gcd\t\t", "error\tEConvertError\t'' is not a valid integer value"},
+    {"div_by_zero", "gcd\t0\t5", "error\tEDivByZero\tDivision by zero"},
+    {"overflow", "lcm\t-2147483648\t-1", "error\tEIntOverflow\tInteger overflow"},
+    {"carriage_return_is_a_byte", "gcd\t12\t18\r", "error\tEConvertError\t'18\r' is not a valid integer value"},
+    {"invalid_utf8_kept", "gcd\t\xff\xfe\t1", "error\tEConvertError\t'\xff\xfe' is not a valid integer value"},
+    {"cyrillic_kept", "gcd\t\xd0\xb4\xd0\xb2\xd0\xb0\t1", "error\tEConvertError\t'\xd0\xb4\xd0\xb2\xd0\xb0' is not a valid integer value"},
+    {"spaces_kept", "gcd\t  7 \t1", "error\tEConvertError\t'  7 ' is not a valid integer value"},
+    // Lines not of the form.
+    {"empty_line", "", "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2"},
+    {"two_fields", "gcd\t12", "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2"},
+    {"four_fields", "gcd\t1\t2\t3", "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2"},
+    {"unknown_command", "GCD\t1\t2", "error\tusage\tunknown command: expected gcd or lcm"},
+    {"command_with_blank", "gcd \t1\t2", "error\tusage\tunknown command: expected gcd or lcm"},
+    {"nul_byte", std::string_view("gcd\t1\0\t2", 8), "error\tusage\tNUL byte in line"},
+};
+
+class LineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineTest, GivesExactlyOneOutputLine)
+{
+    EXPECT_EQ(Line(GetParam().line), std::string(GetParam().output) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineTest, ::testing::ValuesIn(kLines),
+                         [](const auto& row_info) { return std::string(row_info.param.tag); });
+
+TEST(ProcessLine, UsesTheSeparatorOnlyInScientificForm)
+{
+    EXPECT_EQ(Line("lcm\t2147483647\t2147483646", ','), "4,61168601198494E18\n");
+    EXPECT_EQ(Line("lcm\t12\t18", ','), "36\n");
+}
+
+TEST(ProcessLine, StartsEachLineFromFreshWorkingNumbers)
+{
+    // After a failing line the next one must not see its fields: 0 with -5 gives -5 either way,
+    // so compare with what the same line gives on its own.
+    std::string out;
+    cli::ProcessLine("gcd\t-2147483648\t-1", '.', out);
+    cli::ProcessLine("gcd\t0\t-5", '.', out);
+    EXPECT_EQ(out, "error\tEIntOverflow\tInteger overflow\n-5\n");
+}
+
+// The real binary, with stdin, stdout and stderr through files.
+struct CliRun {
+    int exit_code = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
+           const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"})
+{
+    char dir_template[] = "/tmp/nodnok-cli-test-XXXXXX";
+    const std::string dir = mkdtemp(dir_template);
+    const std::string in_path = dir + "/in", out_path = dir + "/out", err_path = dir + "/err";
+    std::ofstream(in_path, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv_storage = {NODNOK_CLI_PATH};
+    argv_storage.insert(argv_storage.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : argv_storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_storage = env;
+    for (auto& e : env_storage) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    CliRun run;
+    pid_t pid;
+    if (posix_spawn(&pid, NODNOK_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(out_path);
+    run.err = ReadFile(err_path);
+    for (const auto& p : {in_path, out_path, err_path}) std::remove(p.c_str());
+    rmdir(dir.c_str());
+    return run;
+}
+
+struct ArgsCase {
+    const char* tag;
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out, err;
+};
+
+const ArgsCase kArgs[] = {
+    {"gcd", {"gcd", "12", "18"}, 0, "6\n", ""},
+    {"lcm", {"lcm", "12", "18"}, 0, "36\n", ""},
+    {"lcm_large", {"lcm", "2147483647", "2147483646"}, 0, "4.61168601198494E18\n", ""},
+    {"separator_option", {"--decimal-separator", ",", "lcm", "2147483647", "2147483646"}, 0, "4,61168601198494E18\n", ""},
+    {"separator_joined", {"--decimal-separator=,", "lcm", "2147483647", "2147483646"}, 0, "4,61168601198494E18\n", ""},
+    {"negative_texts_are_not_options", {"gcd", "-4", "-6"}, 0, "-2\n", ""},
+    {"double_dash", {"--", "gcd", "--5", "1"}, 1, "", "'--5' is not a valid integer value.\n"},
+    {"div_by_zero", {"gcd", "0", "5"}, 1, "", "Division by zero.\n"},
+    {"overflow", {"lcm", "-1", "-2147483648"}, 1, "", "Integer overflow.\n"},
+    {"convert_error", {"gcd", "12a", "5"}, 1, "", "'12a' is not a valid integer value.\n"},
+    {"empty_text", {"gcd", "", "5"}, 1, "", "'' is not a valid integer value.\n"},
+};
+
+class ArgsTest : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(ArgsTest, PrintsTheResultOrTheErrorBoxText)
+{
+    const CliRun run = RunCli(GetParam().args);
+    EXPECT_EQ(run.exit_code, GetParam().exit_code);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ArgsTest, ::testing::ValuesIn(kArgs),
+                         [](const auto& row_info) { return std::string(row_info.param.tag); });
+
+TEST(Cli, UsageErrorsExitWithTwoAndPrintUsage)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"gcd", "1"},
+        {"gcd", "1", "2", "3"},
+        {"mod", "1", "2"},
+        {"--decimal-separator"},
+        {"--decimal-separator", ",,", "gcd", "1", "2"},
+        {"--decimal-separator", "\t", "--batch"},
+        {"--frobnicate", "gcd", "1", "2"},
+        {"--batch", "gcd", "1", "2"},
+    };
+    for (const auto& args : bad) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage: nodnok-cli"), std::string::npos);
+    }
+    const CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("usage: nodnok-cli"), std::string::npos);
+}
+
+TEST(Cli, TakesTheSeparatorFromTheLocale)
+{
+    const std::vector<std::string> args = {"lcm", "2147483647", "2147483646"};
+    EXPECT_EQ(RunCli(args, {}, {"LANG=ru_RU.UTF-8"}).out, "4,61168601198494E18\n");
+    EXPECT_EQ(RunCli(args, {}, {"LC_ALL=de_DE.UTF-8"}).out, "4,61168601198494E18\n");
+    EXPECT_EQ(RunCli(args, {}, {"LANG=en_US.UTF-8"}).out, "4.61168601198494E18\n");
+    EXPECT_EQ(RunCli(args, {}, {"LC_ALL=C"}).out, "4.61168601198494E18\n");
+    // The option wins over the locale.
+    EXPECT_EQ(RunCli({"--decimal-separator", ".", "lcm", "2147483647", "2147483646"}, {}, {"LANG=ru_RU.UTF-8"}).out,
+              "4.61168601198494E18\n");
+}
+
+std::size_t CountLines(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(Batch, WritesOneLinePerInputLineInOrder)
+{
+    const CliRun run = RunCli({"--batch"}, "gcd\t12\t18\nlcm\t12\t18\n\nbad\ngcd\t0\t5\nlcm\t2147483647\t2147483646");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "6\n36\n"
+              "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
+              "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
+              "error\tEDivByZero\tDivision by zero\n"
+              "4.61168601198494E18\n"); // the last line had no newline
+}
+
+TEST(Batch, EmptyInputGivesNoOutput)
+{
+    const CliRun run = RunCli({"--batch"}, "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(Batch, ReadsAVeryLongLineWhole)
+{
+    const std::string text(10 << 20, '7');
+    std::string input = "gcd\t1\t2\ngcd\t" + text + "\t1\ngcd\t  00000000000000000000012\t18\n";
+    const CliRun run = RunCli({"--batch"}, input);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "1\nerror\tEConvertError\t'" + text + "' is not a valid integer value\n6\n");
+}
+
+TEST(Batch, NeverDropsALineOfRandomBytes)
+{
+    std::mt19937 rng(3);
+    for (int round = 0; round < 8; ++round) {
+        std::string input;
+        const std::size_t size = 1 + rng() % 300000;
+        for (std::size_t i = 0; i < size; ++i) {
+            // Lean on the bytes that matter to the format, so that real lines occur too.
+            const char alphabet[] = "\n\t\0gcdlm0123456789-+$x \r\xff";
+            input += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % (sizeof alphabet - 1)];
+        }
+        const CliRun run = RunCli({"--batch"}, input);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::size_t expected = CountLines(input) + (input.back() == '\n' ? 0 : 1);
+        EXPECT_EQ(CountLines(run.out), expected);
+        EXPECT_EQ(run.out.back(), '\n');
+    }
+}
+
+TEST(Batch, ManyLinesSurviveTheBufferBoundaries)
+{
+    std::string input, expected;
+    for (int i = 1; i <= 200000; ++i) {
+        input += "gcd\t" + std::to_string(i * 6) + "\t" + std::to_string(i * 4) + "\n";
+        expected += std::to_string(i * 2) + "\n";
+    }
+    const CliRun run = RunCli({"--batch"}, input);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(run.out == expected) << "outputs differ; sizes " << run.out.size() << " and " << expected.size();
+}
+
+} // namespace
