@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string_view>
 
 namespace cases {
@@ -15,6 +16,7 @@ struct ValidText {
     std::string_view text;
     std::int32_t value;
 };
+inline void PrintTo(const ValidText& c, std::ostream* os) { *os << c.value; }
 
 inline constexpr ValidText kValidTexts[] = {
     // Decimal.
@@ -95,6 +97,7 @@ struct LoopCase {
     std::int32_t result;
     bool mirror; // the mirror branch leaves the result in Number2, the direct one in Number1
 };
+inline void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.number1 << ", " << c.number2; }
 
 inline constexpr LoopCase kLoopCases[] = {
     {12, 18, 6, true},
@@ -124,6 +127,7 @@ struct LcmFormatCase {
     std::int64_t value;
     std::string_view shown;
 };
+inline void PrintTo(const LcmFormatCase& c, std::ostream* os) { *os << c.shown; }
 
 inline constexpr LcmFormatCase kLcmFormatCases[] = {
     {0, "0"},

@@ -23,6 +23,7 @@ struct CommandCase {
     std::string_view text1, text2;
     std::string_view gcd, lcm;
 };
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.tag; }
 
 constexpr CommandCase kCommands[] = {
     {"twelve_eighteen", "12", "18", "6", "36"},

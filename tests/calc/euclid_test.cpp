@@ -44,6 +44,7 @@ struct FailureCase {
     // The fields after the failing step: whatever the earlier steps wrote.
     std::int32_t after1, after2, after_remainder;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.tag; }
 
 constexpr FailureCase kFailures[] = {
     {"zero_then_positive", 0, 5, false, 0, 5, kPoison},

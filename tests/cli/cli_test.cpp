@@ -31,6 +31,7 @@ struct LineCase {
     std::string_view line;
     std::string_view output; // without the newline
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.tag; }
 
 const LineCase kLines[] = {
     {"gcd", "gcd\t12\t18", "6"},
@@ -138,6 +139,7 @@ struct ArgsCase {
     int exit_code;
     std::string out, err;
 };
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.tag; }
 
 const ArgsCase kArgs[] = {
     {"gcd", {"gcd", "12", "18"}, 0, "6\n", ""},
