@@ -177,8 +177,11 @@ TEST(FormatLcm, MatchesTheReferenceOnGeneratedValues)
             }
         }
     }
-    for (std::int64_t run = 999999999999999; run < 1000000000000000000; run = run * 10 + 9)
+    // Runs of nines, where every rounding carries through all the digits.
+    for (std::int64_t run = 999999999999999;; run = run * 10 + 9) {
         for (int d = -3; d <= 3; ++d) values.push_back(run + d);
+        if (run > std::numeric_limits<std::int64_t>::max() / 10) break;
+    }
     values.push_back(std::numeric_limits<std::int64_t>::min());
     values.push_back(std::numeric_limits<std::int64_t>::max());
 

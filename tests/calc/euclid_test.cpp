@@ -84,13 +84,16 @@ TEST(Rem, TruncatesTowardZero)
 
 TEST(Euclid, MagnitudeIsTheGreatestCommonDivisorOnRandomPairs)
 {
+    // Pairs with a known common factor, so that results other than 1 are common.
     std::mt19937 rng(11);
-    std::uniform_int_distribution<std::int32_t> any(cases::kMin, cases::kMax);
     for (int i = 0; i < 100000; ++i) {
-        std::int32_t a = any(rng), b = any(rng) / (1 + i % 1000) * (1 + i % 7), rem = 0;
-        if (a == 0 || b == 0 || a == cases::kMin || b == cases::kMin) continue;
+        const std::int32_t factor = 1 + static_cast<std::int32_t>(rng() % 1000);
+        std::uniform_int_distribution<std::int32_t> any(cases::kMin / factor, cases::kMax / factor);
+        const std::int32_t a = any(rng) * factor, b = any(rng) * factor;
+        if (a == 0 || b == 0) continue;
         const std::int64_t expected = std::gcd<std::int64_t, std::int64_t>(a, b);
-        std::int32_t n1 = a, n2 = b;
+        std::int32_t n1 = a, n2 = b, rem = 0;
+        if ((a == cases::kMin && b == -1) || (a == -1 && b == cases::kMin)) continue;
         const std::int32_t g = calc::Euclid(n1, n2, rem);
         ASSERT_EQ(g < 0 ? -static_cast<std::int64_t>(g) : g, expected) << a << " " << b;
     }
