@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Project-wide helpers: one place for warnings, sanitizers and how a test is added.
 
 add_library(nodnok_warnings INTERFACE)

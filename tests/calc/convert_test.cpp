@@ -106,7 +106,9 @@ TEST_P(LcmFormatTest, PutsTheGivenSeparatorWhereThePointWas)
 INSTANTIATE_TEST_SUITE_P(Table, LcmFormatTest, ::testing::ValuesIn(cases::kLcmFormatCases),
                          [](const auto& row_info) {
                              const auto v = row_info.param.value;
-                             return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -(v + 1) + 1 : v);
+                             std::string tag = v < 0 ? "minus" : "";
+                             tag += std::to_string(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+                             return tag;
                          });
 
 __extension__ typedef unsigned __int128 u128;

@@ -32,7 +32,9 @@ TEST_P(LoopTest, LeavesTheResultWhereItsBranchPutsIt)
 INSTANTIATE_TEST_SUITE_P(Table, LoopTest, ::testing::ValuesIn(cases::kLoopCases),
                          [](const auto& row_info) {
                              auto name = [](std::int32_t v) {
-                                 return (v < 0 ? "m" : "") + std::to_string(v < 0 ? -(static_cast<std::int64_t>(v)) : v);
+                                 std::string tag = v < 0 ? "m" : "";
+                                 tag += std::to_string(v < 0 ? -static_cast<std::int64_t>(v) : v);
+                                 return tag;
                              };
                              return name(row_info.param.number1) + "_" + name(row_info.param.number2);
                          });

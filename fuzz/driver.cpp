@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// A main of our own for the fuzz entry points, so that every build runs them without libFuzzer:
+//   fuzz_<target>_driver [--random N] [--seed S] [FILE_OR_DIR...]
+// runs the entry point once per file (a directory: once per file in it), then on N generated
+// inputs. The inputs are made of what the number rules react to (blanks, signs, prefixes, digit
+// runs near the range limits, tabs) with a few arbitrary bytes, so that short runs reach the
+// same corners a real fuzzer finds.
+#include "check.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : random_(seed) {}
+
+    std::string Input()
+    {
+        std::string input = Text();
+        if (Below(4) != 0) input += '\t' + Text(); // most inputs are two texts
+        return input;
+    }
+
+private:
+    std::uint64_t Below(std::uint64_t n) { return random_() % n; }
+
+    std::string Digits(std::string_view alphabet, std::uint64_t max_length)
+    {
+        std::string digits;
+        const std::uint64_t length = Below(max_length + 1);
+        for (std::uint64_t i = 0; i < length; ++i) digits += alphabet[Below(alphabet.size())];
+        return digits;
+    }
+
+    std::string Text()
+    {
+        static constexpr std::string_view kEdges[] = {
+            "2147483647", "2147483648", "2147483646", "4294967295", "4294967296",
+            "FFFFFFFF", "80000000", "7FFFFFFF", "100000000", "0", "1", "1134903170", "1836311903",
+        };
+        static constexpr std::string_view kPrefixes[] = {"", "", "", "$", "x", "X", "0x", "0X", "00x", "$$"};
+        std::string text;
+        const std::uint64_t spaces = Below(4) == 0 ? Below(3) : 0;
+        text.append(spaces, ' ');
+        switch (Below(6)) {
+        case 0: text += '-'; break;
+        case 1: text += '+'; break;
+        case 2: if (Below(8) == 0) text += Below(2) == 0 ? "--" : "+-"; break;
+        default: break;
+        }
+        text += kPrefixes[Below(std::size(kPrefixes))];
+        switch (Below(5)) {
+        case 0: text += kEdges[Below(std::size(kEdges))]; break;
+        case 1: text += Digits("0123456789abcdefABCDEF", 10); break;
+        case 2: text.append(Below(12), '0'); text += Digits("0123456789", 11); break;
+        default: { // a whole 32-bit value, so both commands often get past the conversions
+            char number[16];
+            const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(random_()));
+            text.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+            break;
+        }
+        }
+        if (Below(10) == 0) text += " .,e\t\n\xA0\x80"[Below(8)]; // one byte the rules refuse
+        if (Below(20) == 0) text.insert(Below(text.size() + 1), 1, static_cast<char>(random_()));
+        return text;
+    }
+
+    std::mt19937_64 random_;
+};
+
+void Run(const std::string& input)
+{
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
+bool RunFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    Run(std::string(std::istreambuf_iterator<char>(file), {}));
+    return true;
+}
+
+bool ParseCount(std::string_view text, std::uint64_t& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::uint64_t random_inputs = 0;
+    std::uint64_t seed = 1;
+    std::vector<std::filesystem::path> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if ((arg == "--random" || arg == "--seed") && i + 1 < argc) {
+            if (!ParseCount(argv[++i], arg == "--random" ? random_inputs : seed)) {
+                std::fprintf(stderr, "%s: %s needs a number\n", argv[0], argv[i - 1]);
+                return 2;
+            }
+        } else {
+            paths.emplace_back(arg);
+        }
+    }
+
+    std::uint64_t files = 0;
+    for (const auto& path : paths) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            for (const auto& entry : std::filesystem::directory_iterator(path)) {
+                if (entry.is_regular_file() && RunFile(entry.path())) ++files;
+            }
+        } else if (RunFile(path)) {
+            ++files;
+        } else {
+            std::fprintf(stderr, "%s: cannot read %s\n", argv[0], path.c_str());
+            return 2;
+        }
+    }
+
+    Generator generator(seed);
+    for (std::uint64_t i = 0; i < random_inputs; ++i) Run(generator.Input());
+
+    std::printf("%s: %llu files and %llu generated inputs passed\n", argv[0],
+                static_cast<unsigned long long>(files), static_cast<unsigned long long>(random_inputs));
+    return 0;
+}
