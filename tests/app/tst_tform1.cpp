@@ -1,0 +1,669 @@
+// SPDX-License-Identifier: MIT
+// The main window as the user meets it: its layout and looks as designed, its keyboard, its two
+// commands driven by real key and mouse events, their error boxes, and a damaged description.
+#include "app/Unit1.h"
+
+#include "../support/boxwatcher.h"
+#include "forms/ereaderror.h"
+#include "forms/tapplication.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QMetaProperty>
+#include <QTemporaryDir>
+#include <QTest>
+#include <private/qlocale_p.h>
+
+#include <memory>
+
+using forms::Application;
+using forms::TBitBtn;
+
+namespace {
+
+// The arrow glyph's normal cell, row by row: 3 olive (transparent), 0 black, 9 red.
+const char* const kArrow[16] = {
+    "3333333333333333", "3333333333333333", "3333333333333333", "3333330033333333",
+    "3333330900333333", "3333330999003333", "0000000999990033", "0999999999999900",
+    "0000000999990033", "3333330999003333", "3333330900333333", "3333330033333333",
+    "3333333333333333", "3333333333333333", "3333333333333333", "3333333333333333",
+};
+const QColor kOlive(128, 128, 0);
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kGrey(127, 127, 127);
+const QColor kWhite(255, 255, 255);
+const QColor kCyan(128, 255, 255);
+
+QColor ArrowColour(char c)
+{
+    return c == '3' ? kOlive : c == '0' ? kBlack : kRed;
+}
+
+QString damaged_description;
+
+// The main window read from a damaged copy of its description.
+class TDamagedForm1 : public TForm1 {
+public:
+    explicit TDamagedForm1(QWidget* Owner) : TForm1(Owner, damaged_description) {}
+};
+
+} // namespace
+
+class TestTForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application->Initialize(); }
+    void init();
+    void cleanup() { form_.reset(); }
+
+    void WindowAsDesigned();
+    void ControlsAsDesigned_data();
+    void ControlsAsDesigned();
+    void ButtonsAsDesigned_data();
+    void ButtonsAsDesigned();
+    void CreationAndMemberOrder();
+    void ArrowGlyphAsDrawn();
+    void ApplicationIcon();
+    void WorkingNumbersStartAtZero();
+    void ResultBoxesAreEmptyCyanBoxes();
+
+    void FirstActivationFocusesEdit1();
+    void TabOrderWrapsBothWays_data();
+    void TabOrderWrapsBothWays();
+    void ArrowKeysOnButtons_data();
+    void ArrowKeysOnButtons();
+    void KeyboardEntrySelectsTheText();
+    void KeysThatPressNothing_data();
+    void KeysThatPressNothing();
+    void AltCClosesFromAnywhere_data();
+    void AltCClosesFromAnywhere();
+
+    void CommandsFillTheirOwnBox();
+    void CommandResults_data();
+    void CommandResults();
+    void ErrorBoxes_data();
+    void ErrorBoxes();
+    void FocusReturnsAfterTheBox();
+    void TwoErrorsInARow();
+    void DoubleClickRunsTheCommandTwice();
+    void LcmUsesTheLocaleSeparator();
+
+    void DamagedDescriptionFailsConstruction_data();
+    void DamagedDescriptionFailsConstruction();
+    void DamagedDescriptionEndsStartupWithOne();
+
+private:
+    void Type(QWidget* edit, const QString& text);
+    void Press(TBitBtn* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    QWindow* Window() { return form_->windowHandle(); }
+
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestTForm1::init()
+{
+    form_ = std::make_unique<TForm1>(nullptr);
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestTForm1::Type(QWidget* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(Window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Window(), Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(edit, c.toLatin1());
+        } else {
+            // A letter of another keyboard layout: a key the test library has no name for.
+            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    QCOMPARE(qobject_cast<QLineEdit*>(edit)->text(), text);
+}
+
+void TestTForm1::WindowAsDesigned()
+{
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Вычислиние НОД и НОК"));
+    QCOMPARE(form_->size(), QSize(307, 300));
+    QCOMPARE(form_->Color(), forms::TForm::clBtnFace);
+    QCOMPARE(form_->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form_->font().pixelSize(), 11);
+    QVERIFY(!form_->font().bold() && !form_->font().italic() && !form_->font().underline());
+    QCOMPARE(form_->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(form_->PixelsPerInch(), 96);
+    QCOMPARE(form_->TextHeight(), 13);
+    // The stored position is kept but the window system places the window.
+    QCOMPARE(form_->property("Left").toInt(), 626);
+    QCOMPARE(form_->property("Top").toInt(), 146);
+    QVERIFY(!form_->testAttribute(Qt::WA_Moved));
+    QCOMPARE(form_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    // Sizeable: smaller leaves the controls where they are.
+    form_->resize(150, 100);
+    QCOMPARE(form_->BitBtn3->geometry(), QRect(32, 256, 89, 25));
+}
+
+void TestTForm1::ControlsAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");  // an empty size: sized to its caption
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("font_pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("fill");  // invalid: the window's colour shows through
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    const QColor none;
+    QTest::newRow("Label1") << "Label1" << QRect(128, 144, 145, 25) << "" << 11 << false << text << kCyan;
+    QTest::newRow("Label2") << "Label2" << QRect(128, 200, 145, 25) << "" << 11 << false << text << kCyan;
+    QTest::newRow("Label3") << "Label3" << QRect(32, 16, 0, 0) << "Введите 2 целых числа:" << 13 << true
+                            << QColor(0, 128, 0) << none;
+    QTest::newRow("Edit1") << "Edit1" << QRect(128, 40, 105, 21) << "" << 11 << false << text << none;
+    QTest::newRow("Edit2") << "Edit2" << QRect(128, 80, 105, 21) << "" << 11 << false << text << none;
+}
+
+void TestTForm1::ControlsAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, font_pixels);
+    QFETCH(bool, bold);
+    QFETCH(QColor, ink);
+    QFETCH(QColor, fill);
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget(), form_.get());
+    if (geometry.size().isEmpty()) {
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QCOMPARE(control->size(), control->sizeHint());
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
+    if (auto* label = qobject_cast<forms::TLabel*>(control)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->AutoSize(), geometry.size().isEmpty());
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else {
+        QCOMPARE(qobject_cast<forms::TEdit*>(control)->text(), caption);
+    }
+    QCOMPARE(control->font().pixelSize(), font_pixels);
+    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->font().family(), QStringLiteral("MS Sans Serif"));
+    // The stand-in face, where there is no MS Sans Serif, must have the Cyrillic letters.
+    const QString face = QFontInfo(control->font()).family();
+    QVERIFY2(face == QStringLiteral("MS Sans Serif") || face == QStringLiteral("Liberation Sans"), qPrintable(face));
+    QVERIFY(QFontMetrics(control->font()).inFont(QChar(0x0416)));
+    QCOMPARE(control->palette().color(QPalette::WindowText), ink);
+    QCOMPARE(control->autoFillBackground(), fill.isValid());
+    if (fill.isValid())
+        QCOMPARE(control->palette().color(QPalette::Window), fill);
+}
+
+void TestTForm1::ButtonsAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("glyph");
+    QTest::addColumn<int>("font_pixels");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<bool>("handler");
+    const QColor text = QApplication::palette().color(QPalette::ButtonText);
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(32, 144, 89, 25) << "НОД" << int(TBitBtn::bkCustom)
+                             << QSize(32, 16) << 11 << text << true;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(32, 200, 89, 25) << "НОК" << int(TBitBtn::bkCustom)
+                             << QSize(32, 16) << 11 << text << true;
+    QTest::newRow("BitBtn3") << "BitBtn3" << QRect(32, 256, 89, 25) << "&Close" << int(TBitBtn::bkClose)
+                             << QSize(36, 18) << 13 << QColor(128, 0, 0) << false;
+}
+
+void TestTForm1::ButtonsAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, kind);
+    QFETCH(QSize, glyph);
+    QFETCH(int, font_pixels);
+    QFETCH(QColor, ink);
+    QFETCH(bool, handler);
+    auto* button = form_->findChild<TBitBtn*>(name);
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->geometry(), geometry);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(int(button->Kind()), kind);
+    QCOMPARE(button->Layout(), TBitBtn::blGlyphRight);
+    QCOMPARE(button->Glyph().size(), glyph);
+    QCOMPARE(button->NumGlyphs(), 2);
+    QCOMPARE(button->font().pixelSize(), font_pixels);
+    QVERIFY(!button->font().bold());
+    QCOMPARE(button->palette().color(QPalette::ButtonText), ink);
+    QCOMPARE(bool(button->OnClick), handler);
+    // Caption first, then the glyph, level with the result box beside it.
+    QVERIFY(button->GlyphRect().left() > button->CaptionRect().right());
+}
+
+void TestTForm1::CreationAndMemberOrder()
+{
+    QStringList created;
+    for (QObject* child : form_->children()) {
+        if (child->isWidgetType())
+            created << child->objectName();
+    }
+    QCOMPARE(created, (QStringList{"Label1", "Label2", "Label3", "Edit1", "Edit2", "BitBtn1", "BitBtn2", "BitBtn3"}));
+    QStringList members;
+    const QMetaObject* meta = form_->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        members << QLatin1String(meta->property(i).name());
+    QCOMPARE(members, (QStringList{"Edit1", "Edit2", "BitBtn1", "BitBtn2", "Label1", "Label2", "Label3", "BitBtn3"}));
+    QCOMPARE(form_->Edit1, form_->findChild<forms::TEdit*>("Edit1"));
+    QCOMPARE(form_->Label3, form_->findChild<forms::TLabel*>("Label3"));
+    QCOMPARE(form_->BitBtn3, form_->findChild<TBitBtn*>("BitBtn3"));
+}
+
+void TestTForm1::ArrowGlyphAsDrawn()
+{
+    const QImage image(QStringLiteral(":/glyphs/ARROW"));
+    QCOMPARE(image.size(), QSize(32, 16));
+    QCOMPARE(image.format(), QImage::Format_Indexed8);
+    QCOMPARE(image.colorCount(), 16);
+    QVERIFY(image.colorTable().contains(kGrey.rgb()));
+    QVERIFY(image.colorTable().contains(QColor(191, 191, 191).rgb()));
+    QCOMPARE(image.pixelColor(0, 15), kOlive);  // the transparent colour, bottom left
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            QCOMPARE(image.pixelColor(x, y), ArrowColour(kArrow[y][x]));
+            // The disabled cell: the arrow's outline in grey, white edges, nothing red.
+            const QColor disabled = image.pixelColor(16 + x, y);
+            QVERIFY(disabled == kOlive || disabled == kGrey || disabled == kWhite);
+            if (kArrow[y][x] == '0')
+                QCOMPARE(disabled, kGrey);
+        }
+    }
+}
+
+void TestTForm1::ApplicationIcon()
+{
+    const QImage icon(QStringLiteral(":/MAINICON"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+             icon.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestTForm1::WorkingNumbersStartAtZero()
+{
+    TForm1 fresh(nullptr);
+    QCOMPARE(fresh.Number1, 0);
+    QCOMPARE(fresh.Number2, 0);
+    QCOMPARE(fresh.Remainder, 0);
+}
+
+void TestTForm1::ResultBoxesAreEmptyCyanBoxes()
+{
+    for (forms::TLabel* box : {form_->Label1, form_->Label2}) {
+        const QImage image = box->grab().toImage();
+        QCOMPARE(image.size(), QSize(145, 25));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(image.pixelColor(x, y), kCyan);
+        }
+    }
+}
+
+void TestTForm1::FirstActivationFocusesEdit1()
+{
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    QVERIFY(form_->Edit1->text().isEmpty());
+    QVERIFY(form_->Edit2->text().isEmpty());
+}
+
+void TestTForm1::TabOrderWrapsBothWays_data()
+{
+    QTest::addColumn<bool>("backward");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+void TestTForm1::TabOrderWrapsBothWays()
+{
+    QFETCH(bool, backward);
+    QList<QWidget*> order{form_->Edit1, form_->Edit2, form_->BitBtn1, form_->BitBtn2, form_->BitBtn3};
+    if (backward)
+        std::reverse(order.begin() + 1, order.end());
+    QList<QWidget*> visited;
+    for (int i = 0; i < 6; ++i) {
+        visited << QApplication::focusWidget();
+        QTest::keyClick(Window(), backward ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backward ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    QCOMPARE(visited, order + QList<QWidget*>{form_->Edit1});
+}
+
+void TestTForm1::ArrowKeysOnButtons_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Down on НОД") << "BitBtn1" << int(Qt::Key_Down) << "BitBtn2";
+    QTest::newRow("Right on НОК") << "BitBtn2" << int(Qt::Key_Right) << "BitBtn3";
+    QTest::newRow("Up on НОД") << "BitBtn1" << int(Qt::Key_Up) << "Edit2";
+    QTest::newRow("Left on НОК") << "BitBtn2" << int(Qt::Key_Left) << "BitBtn1";
+    QTest::newRow("Down on Close wraps") << "BitBtn3" << int(Qt::Key_Down) << "Edit1";
+}
+
+void TestTForm1::ArrowKeysOnButtons()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    form_->findChild<QWidget*>(from)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Window(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+}
+
+void TestTForm1::KeyboardEntrySelectsTheText()
+{
+    Type(form_->Edit1, QStringLiteral("12"));
+    QTest::keyClick(Window(), Qt::Key_Tab);
+    QTest::keyClick(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("12"));
+    QTest::keyClicks(form_->Edit1, QStringLiteral("7"));
+    QCOMPARE(form_->Edit1->text(), QStringLiteral("7"));
+    // A click places the caret and selects nothing.
+    QTest::keyClick(Window(), Qt::Key_Tab);
+    QTest::mouseClick(form_->Edit1, Qt::LeftButton);
+    QVERIFY(!form_->Edit1->hasSelectedText());
+}
+
+void TestTForm1::KeysThatPressNothing_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Return);
+    QTest::newRow("Enter in Edit2") << "Edit2" << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in Edit2") << "Edit2" << int(Qt::Key_Enter);
+    QTest::newRow("Esc in Edit1") << "Edit1" << int(Qt::Key_Escape);
+    QTest::newRow("Esc on НОД") << "BitBtn1" << int(Qt::Key_Escape);
+    QTest::newRow("Esc on Close") << "BitBtn3" << int(Qt::Key_Escape);
+    QTest::newRow("N on НОД: no accelerator") << "BitBtn1" << int(Qt::Key_N);
+}
+
+void TestTForm1::KeysThatPressNothing()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    Type(form_->Edit1, QStringLiteral("12"));
+    Type(form_->Edit2, QStringLiteral("18"));
+    form_->findChild<QWidget*>(focus)->setFocus(Qt::OtherFocusReason);
+    BoxWatcher watcher;
+    QTest::keyClick(Window(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::qWait(20);
+    QVERIFY(form_->Label1->text().isEmpty());
+    QVERIFY(form_->Label2->text().isEmpty());
+    QVERIFY(form_->isVisible());
+    QVERIFY(watcher.boxes.empty());
+}
+
+void TestTForm1::AltCClosesFromAnywhere_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    for (const char* name : {"Edit1", "Edit2", "BitBtn1", "BitBtn2", "BitBtn3"})
+        QTest::newRow(qPrintable(QStringLiteral("Alt+C on %1").arg(QLatin1String(name)))) << name << int(Qt::AltModifier) << true;
+    QTest::newRow("C in Edit1 is typed") << "Edit1" << 0 << false;
+    QTest::newRow("C on НОК") << "BitBtn2" << 0 << true;
+    QTest::newRow("C on Close") << "BitBtn3" << 0 << true;
+}
+
+void TestTForm1::AltCClosesFromAnywhere()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    form_->findChild<QWidget*>(focus)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Window(), Qt::Key_C, Qt::KeyboardModifiers(modifiers));
+    // Not the application's main form here, so closing simply hides it.
+    QCOMPARE(!form_->isVisible(), closes);
+    if (!closes)
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("c"));
+}
+
+void TestTForm1::CommandsFillTheirOwnBox()
+{
+    Type(form_->Edit1, QStringLiteral("12"));
+    Type(form_->Edit2, QStringLiteral("18"));
+    Press(form_->BitBtn1);
+    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
+    QVERIFY(form_->Label2->text().isEmpty());
+    Press(form_->BitBtn2);
+    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
+    QCOMPARE(form_->Label2->text(), QStringLiteral("36"));
+    // Each box keeps its own command's last result.
+    Type(form_->Edit1, QStringLiteral("4"));
+    Type(form_->Edit2, QStringLiteral("-6"));
+    form_->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Window(), Qt::Key_Space);
+    QCOMPARE(form_->Label1->text(), QStringLiteral("-2"));
+    QCOMPARE(form_->Label2->text(), QStringLiteral("36"));
+    // A text shows inked in the upper box now.
+    const QImage image = form_->Label1->grab().toImage();
+    bool ink = false;
+    for (int x = 0; x < 20 && !ink; ++x)
+        ink = image.pixelColor(x, 6) != kCyan;
+    QVERIFY(ink);
+}
+
+void TestTForm1::CommandResults_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("gcd");
+    QTest::addColumn<QString>("lcm");
+    QTest::newRow("12 and 18") << "12" << "18" << "6" << "36";
+    QTest::newRow("-4 and 6") << "-4" << "6" << "2" << "-12";
+    QTest::newRow("spaces before 12, $12") << "  12" << "$12" << "6" << "36";
+    QTest::newRow("large coprime") << "2147483647" << "2147483646" << "1" << "4.61168601198494E18";
+}
+
+void TestTForm1::CommandResults()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, gcd);
+    QFETCH(QString, lcm);
+    if (Application->DecimalSeparator() != '.')
+        QSKIP("needs a locale with the point as decimal symbol");
+    Type(form_->Edit1, first);
+    Type(form_->Edit2, second);
+    form_->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    form_->BitBtn2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Window(), Qt::Key_Space);
+    QCOMPARE(form_->Label1->text(), gcd);
+    QCOMPARE(form_->Label2->text(), lcm);
+}
+
+void TestTForm1::ErrorBoxes_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12a in Edit2") << "12" << "12a" << "BitBtn1" << "'12a' is not a valid integer value.";
+    QTest::newRow("both empty") << "" << "" << "BitBtn1" << "'' is not a valid integer value.";
+    QTest::newRow("both invalid") << "x" << "y" << "BitBtn2" << "'x' is not a valid integer value.";
+    QTest::newRow("Cyrillic") << "12я" << "5" << "BitBtn1" << "'12я' is not a valid integer value.";
+    QTest::newRow("blanks kept") << " 7 " << "5" << "BitBtn2" << "' 7 ' is not a valid integer value.";
+    QTest::newRow("markup") << "<b>1</b>" << "5" << "BitBtn1" << "'<b>1</b>' is not a valid integer value.";
+    QTest::newRow("0 and 5, GCD") << "0" << "5" << "BitBtn1" << "Division by zero.";
+    QTest::newRow("0 and 5, LCM") << "0" << "5" << "BitBtn2" << "Division by zero.";
+    QTest::newRow("overflow") << "-2147483648" << "-1" << "BitBtn1" << "Integer overflow.";
+}
+
+void TestTForm1::ErrorBoxes()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    // Results from before stay through a failure.
+    Type(form_->Edit1, QStringLiteral("12"));
+    Type(form_->Edit2, QStringLiteral("18"));
+    Press(form_->BitBtn1);
+    Press(form_->BitBtn2);
+    Type(form_->Edit1, first);
+    Type(form_->Edit2, second);
+    BoxWatcher watcher;
+    Press(form_->findChild<TBitBtn*>(button));
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    const ShownBox& box = watcher.boxes.front();
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, Application->Title());
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(box.format, Qt::PlainText);
+    QVERIFY(box.modal);
+    QCOMPARE(box.owner.data(), form_.get());
+    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
+    QCOMPARE(form_->Label2->text(), QStringLiteral("36"));
+}
+
+void TestTForm1::FocusReturnsAfterTheBox()
+{
+    Type(form_->Edit1, QStringLiteral("1"));
+    Type(form_->Edit2, QStringLiteral("x"));
+    BoxWatcher watcher;
+    Press(form_->BitBtn2);
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    QCOMPARE(QApplication::focusWidget(), form_->BitBtn2);
+    // By keyboard from the edit the same: the focus is where it was.
+    form_->Edit2->setFocus(Qt::TabFocusReason);
+    form_->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    QCOMPARE(watcher.boxes.size(), std::size_t{2});
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    QCOMPARE(QApplication::focusWidget(), form_->BitBtn1);
+}
+
+void TestTForm1::TwoErrorsInARow()
+{
+    Type(form_->Edit1, QStringLiteral("0"));
+    Type(form_->Edit2, QStringLiteral("5"));
+    BoxWatcher watcher;
+    Press(form_->BitBtn1);
+    Press(form_->BitBtn2);
+    QCOMPARE(watcher.boxes.size(), std::size_t{2});
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Division by zero."));
+    QCOMPARE(watcher.boxes[1].text, QStringLiteral("Division by zero."));
+    QCOMPARE(watcher.boxes[0].open_boxes, 1);
+    QCOMPARE(watcher.boxes[1].open_boxes, 1);
+    // The window goes on working.
+    Type(form_->Edit1, QStringLiteral("12"));
+    Press(form_->BitBtn2);
+    QCOMPARE(form_->Label2->text(), QStringLiteral("60"));
+}
+
+void TestTForm1::DoubleClickRunsTheCommandTwice()
+{
+    Type(form_->Edit1, QStringLiteral("12"));
+    Type(form_->Edit2, QStringLiteral("oops"));
+    BoxWatcher watcher;
+    const QPoint centre = form_->BitBtn1->geometry().center();
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, centre);
+    QCOMPARE(watcher.boxes.size(), std::size_t{2});
+    Type(form_->Edit2, QStringLiteral("18"));
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, centre);
+    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
+    QCOMPARE(watcher.boxes.size(), std::size_t{2});
+}
+
+void TestTForm1::LcmUsesTheLocaleSeparator()
+{
+    const QByteArray saved = qgetenv("LC_ALL");
+    auto change_to = [](const char* locale) {
+        qputenv("LC_ALL", locale);
+        const QSystemLocale platform;  // makes Qt read the settings again, as a platform does
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+    };
+    Type(form_->Edit1, QStringLiteral("2147483647"));
+    Type(form_->Edit2, QStringLiteral("2147483646"));
+    change_to("ru_RU.UTF-8");
+    Press(form_->BitBtn2);
+    const QString russian = form_->Label2->text();
+    change_to("en_GB.UTF-8");
+    Press(form_->BitBtn2);
+    const QString english = form_->Label2->text();
+    change_to(saved.constData());
+    QCOMPARE(russian, QStringLiteral("4,61168601198494E18"));
+    QCOMPARE(english, QStringLiteral("4.61168601198494E18"));
+}
+
+void TestTForm1::DamagedDescriptionFailsConstruction_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("cut short") << "</ui>" << "" << "Error reading";
+    QTest::newRow("handler misspelt") << "BitBtn2Click" << "BitBtn2Clik" << "BitBtn2.OnClick";
+    QTest::newRow("control renamed") << "name=\"Label3\"" << "name=\"Label4\"" << "no control Label3";
+    QTest::newRow("control of another class") << "class=\"TEdit\" name=\"Edit2\"" << "class=\"TLabel\" name=\"Edit2\""
+                                              << "Edit2 is a forms::TLabel";
+}
+
+void TestTForm1::DamagedDescriptionFailsConstruction()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, says);
+    QFile good(TForm1::kDescription);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(good.readAll());
+    QVERIFY(text.contains(from));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TFORM1"));
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QString(text).replace(from, to).toUtf8());
+    damaged.close();
+    QString message;
+    try {
+        TForm1 form(nullptr, path);
+    } catch (const forms::EReadError& error) {
+        message = QString::fromStdString(error.Message());
+    }
+    QVERIFY2(message.contains(says), qPrintable(message));
+}
+
+void TestTForm1::DamagedDescriptionEndsStartupWithOne()
+{
+    form_.reset();
+    damaged_description = QStringLiteral(":/no/TFORM1");
+    BoxWatcher watcher;
+    TDamagedForm1* form = nullptr;
+    Application->CreateForm(form);
+    QCOMPARE(form, nullptr);
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    QCOMPARE(watcher.boxes.front().title, QStringLiteral("Application Error"));
+    QCOMPARE(watcher.boxes.front().text, QStringLiteral("Resource TFORM1 not found."));
+    QCOMPARE(watcher.boxes.front().icon, QMessageBox::Critical);
+    QCOMPARE(Application->Run(), 1);
+}
+
+QTEST_MAIN(TestTForm1)
+#include "tst_tform1.moc"

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program on a real X server, driven with xdotool: its title, size and icon as the
+# window system sees them, a command changing the upper result box's pixels, the error box's
+# caption, every way of closing ending the process with exit code 0, and a start-up without
+# the window's description ending with its box and exit code 1.
+#     x11_test.sh NODNOK X11_CLOSE NODNOK_MISSING_FORM
+# Uses $DISPLAY if set, else starts its own Xvfb (no window manager) and stops it afterwards.
+# Every wait is bounded; exits 77 (skipped) when the X tools are not installed.
+set -u
+
+nodnok=$1
+closer=$2
+missing_form=$3
+caption='Вычислиние НОД и НОК'
+title=$(basename "$nodnok")
+title=${title%%.*}
+title=${title:0:1}$(printf '%s' "${title:1}" | tr '[:upper:]' '[:lower:]')
+
+for tool in xdotool xprop xwininfo import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+failures=0
+
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Repeats a check for up to five seconds, until it holds.
+eventually() {
+  local _
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+pass() { echo "ok: $*"; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+fi
+
+# The program's visible window titled exactly $1, if there is one. (xdotool's own name matching
+# is a regular expression that does not handle every UTF-8 title.)
+window_named() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
+    [ "$(xprop -id "$w" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ] && { echo "$w"; return; }
+  done
+}
+
+# Starts the program (with the environment settings given) and sets $app and $win once its
+# window is visible.
+start() {
+  env "$@" "$nodnok" 2>>"$work/stderr" &
+  app=$!
+  win=""
+  for _ in $(seq 200); do
+    win=$(window_named "$caption")
+    [ -n "$win" ] && break
+    sleep 0.05
+  done
+  [ -n "$win" ] || { fail "no window appeared"; return 1; }
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 0.2
+}
+
+# Waits (bounded) for the program to end and checks its exit code.
+expect_exit() {
+  local how=$1 code
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$app" 2>/dev/null; then
+    fail "$how: still running"
+    kill "$app"
+    wait "$app" 2>/dev/null
+  else
+    wait "$app"
+    code=$?
+    [ "$code" -eq 0 ] && pass "$how ends with exit code 0" || fail "$how: exit code $code"
+  fi
+  app=""
+}
+
+# The number of distinct colours in a rectangle of the window, and its top-left pixel.
+colours() { convert "$work/shot.png" -crop "$1" +repage -format '%k' info:; }
+pixel() { convert "$work/shot.png" -crop "$1" +repage -format '%[pixel:p{0,0}]' info:; }
+shoot() { import -window "$win" "$work/shot.png"; }
+
+upper='145x25+128+144'
+lower='145x25+128+200'
+
+start || exit 1
+name=$(xprop -id "$win" _NET_WM_NAME)
+[ "$name" = "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" ] && pass "title is the caption" || fail "title: $name"
+geometry=$(xwininfo -id "$win")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+[ "$width" = 307 ] && [ "$height" = 300 ] && pass "client area 307x300" || fail "client area ${width}x${height}"
+xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && pass "32x32 icon" || fail "no 32x32 icon"
+# The class part of WM_CLASS is what task bars group and name the program by.
+wmclass=$(xprop -id "$win" WM_CLASS)
+[ "${wmclass##*, }" = "\"$title\"" ] && pass "WM_CLASS names $title" || fail "$wmclass"
+
+shoot
+[ "$(colours $upper)" = 1 ] && [ "$(pixel $upper)" = 'srgb(128,255,255)' ] && pass "upper box plain cyan" \
+  || fail "upper box at start: $(colours $upper) colours, $(pixel $upper)"
+xdotool type --delay 20 12
+xdotool key Tab
+xdotool type --delay 20 18
+xdotool mousemove --window "$win" 76 156 click 1
+upper_has_text() { shoot; [ "$(colours $upper)" -gt 1 ] && [ "$(pixel $upper)" = 'srgb(128,255,255)' ]; }
+eventually upper_has_text && pass "upper box shows text on cyan" \
+  || fail "upper box after НОД: $(colours $upper) colours"
+[ "$(colours $lower)" = 1 ] && pass "lower box untouched" || fail "lower box changed"
+
+# An invalid number: the error box, captioned with the application title.
+xdotool mousemove --window "$win" 150 90 click 1
+xdotool key ctrl+a BackSpace
+xdotool type --delay 20 12a
+xdotool mousemove --window "$win" 76 156 click 1
+# The box: the program's other visible window with a title (Qt keeps a nameless helper too).
+other_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
+    [ "$w" = "$win" ] && continue
+    xprop -id "$w" _NET_WM_NAME 2>/dev/null | grep -q '=' && { echo "$w"; return; }
+  done
+}
+box=""
+for _ in $(seq 100); do
+  box=$(other_window)
+  [ -n "$box" ] && break
+  sleep 0.05
+done
+if [ -n "$box" ]; then
+  boxname=$(xprop -id "$box" _NET_WM_NAME)
+  [ "$boxname" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] && pass "error box captioned $title" \
+    || fail "error box: $boxname"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  box_gone() { [ -z "$(other_window)" ]; }
+  eventually box_gone && pass "error box dismissed with Enter" || fail "error box stays"
+  main_focused() { [ "$(xdotool getwindowfocus)" = "$win" ]; }
+  eventually main_focused && pass "main window has the focus again" || fail "focus not back"
+else
+  fail "no error box"
+fi
+sleep 0.2
+xdotool key alt+c
+expect_exit "Alt+C"
+
+start && { "$closer" "$win" || fail "could not send WM_DELETE_WINDOW"; expect_exit "WM_DELETE_WINDOW"; }
+start && { xdotool key alt+F4; expect_exit "Alt+F4"; }
+start && { xdotool mousemove --window "$win" 76 268 click 1; expect_exit "Close button"; }
+start && { kill -TERM "$app"; expect_exit "SIGTERM (session end)"; }
+
+# At a screen scale of 2 the window scales as a whole.
+if start QT_SCALE_FACTOR=2; then
+  geometry=$(xwininfo -id "$win")
+  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  [ "$width" = 614 ] && [ "$height" = 600 ] && pass "scaled client area 614x600" || fail "scaled: ${width}x${height}"
+  scaled_box() { shoot; [ "$(colours 290x50+256+288)" = 1 ] && [ "$(pixel 290x50+256+288)" = 'srgb(128,255,255)' ]; }
+  eventually scaled_box && pass "scaled upper box where expected" || fail "scaled upper box"
+  xdotool key alt+F4
+  expect_exit "Alt+F4 at scale 2"
+fi
+
+# No description: the "Application Error" box, no main window, and exit code 1 once dismissed.
+"$missing_form" 2>>"$work/stderr" &
+app=$!
+box=""
+for _ in $(seq 200); do
+  box=$(window_named 'Application Error')
+  [ -n "$box" ] && break
+  sleep 0.05
+done
+if [ -n "$box" ]; then
+  pass "start-up failure shows Application Error"
+  [ -n "$(window_named "$caption")" ] && fail "a main window is shown"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$app" 2>/dev/null; then
+    fail "still running after the start-up box"
+    kill "$app"
+  else
+    wait "$app"
+    code=$?
+    [ "$code" -eq 1 ] && pass "start-up failure ends with exit code 1" || fail "start-up failure: exit code $code"
+  fi
+else
+  fail "no Application Error box"
+  kill "$app" 2>/dev/null
+fi
+app=""
+
+if [ -s "$work/stderr" ] && grep -v 'XDG_RUNTIME_DIR' "$work/stderr" | grep -q .; then
+  echo "stderr of the program:"; cat "$work/stderr"
+fi
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "all passed"

@@ -1,0 +1,465 @@
+// SPDX-License-Identifier: MIT
+// The image button: how caption and glyph are laid out and painted, which keys press it, and
+// what its stock kind does.
+#include "forms/tbitbtn.h"
+
+#include "../support/boxwatcher.h"
+#include "calc/errors.h"
+#include "forms/tapplication.h"
+#include "forms/tedit.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+using forms::TBitBtn;
+
+namespace {
+
+const QColor kOlive(128, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kGrey(127, 127, 127);
+
+// Two 10 x 8 cells: a red block inside an olive margin, then the same block in grey.
+QPixmap TwoCellGlyph()
+{
+    QImage image(20, 8, QImage::Format_RGB32);
+    image.fill(kOlive);
+    QPainter painter(&image);
+    painter.fillRect(2, 2, 6, 4, kRed);
+    painter.fillRect(12, 2, 6, 4, kGrey);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QRect Bounds(const QImage& image, const QColor& colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+bool Contains(const QImage& image, const QColor& colour)
+{
+    return !Bounds(image, colour).isEmpty();
+}
+
+// A window with an edit and three buttons, the arrangement the main window has.
+struct Window {
+    QWidget widget;
+    forms::TEdit* edit = new forms::TEdit(&widget);
+    TBitBtn* first = new TBitBtn(&widget);
+    TBitBtn* second = new TBitBtn(&widget);
+    TBitBtn* close = new TBitBtn(&widget);
+    std::vector<QWidget*> chain{edit, first, second, close};
+    int first_clicks = 0;
+    int second_clicks = 0;
+
+    Window()
+    {
+        widget.resize(200, 200);
+        edit->setGeometry(10, 10, 100, 21);
+        first->setGeometry(10, 50, 89, 25);
+        second->setGeometry(10, 90, 89, 25);
+        close->setGeometry(10, 130, 89, 25);
+        first->SetCaption(QStringLiteral("НОД"));
+        second->SetCaption(QStringLiteral("НОК"));
+        close->SetKind(TBitBtn::bkClose);
+        first->OnClick = [this](QObject*) { ++first_clicks; };
+        second->OnClick = [this](QObject*) { ++second_clicks; };
+    }
+
+    bool Show()
+    {
+        widget.show();
+        widget.activateWindow();
+        return QTest::qWaitForWindowActive(&widget);
+    }
+};
+
+} // namespace
+
+class TestTBitBtn : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { forms::Application->Initialize(); }
+
+    void GroupIsCentred_data();
+    void GroupIsCentred();
+    void GlyphIsPaintedWithItsFaceShowingThrough();
+    void PressedContentMovesOnePixel();
+    void PressedFaceIsFlatInAShadowBorder_data();
+    void PressedFaceIsFlatInAShadowBorder();
+    void FocusedButtonHasFrameAndFocusRectangle();
+    void DisabledButtonShowsTheSecondCell();
+
+    void KeysThatPress_data();
+    void KeysThatPress();
+    void ArrowKeysMoveTheFocus_data();
+    void ArrowKeysMoveTheFocus();
+    void AcceleratorFromAnywhere();
+    void AcceleratorLeavesTheFocus();
+    void PlainLetterOnlyOnAButton_data();
+    void PlainLetterOnlyOnAButton();
+    void DoubleClickIsTwoClicks();
+
+    void CloseKind();
+    void HandlerErrorGoesToTheErrorBox();
+};
+
+void TestTBitBtn::GroupIsCentred_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("glyph");
+    QTest::addColumn<int>("layout");
+    QTest::newRow("НОД, glyph right") << 89 << 25 << "НОД" << true << int(TBitBtn::blGlyphRight);
+    QTest::newRow("НОК, glyph right, even width") << 90 << 25 << "НОК" << true << int(TBitBtn::blGlyphRight);
+    QTest::newRow("glyph left") << 89 << 25 << "НОД" << true << int(TBitBtn::blGlyphLeft);
+    QTest::newRow("&Close, glyph right") << 89 << 26 << "&Close" << true << int(TBitBtn::blGlyphRight);
+    QTest::newRow("caption only") << 89 << 25 << "НОД" << false << int(TBitBtn::blGlyphRight);
+    QTest::newRow("narrow button") << 30 << 25 << "НОД" << true << int(TBitBtn::blGlyphRight);
+}
+
+void TestTBitBtn::GroupIsCentred()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, caption);
+    QFETCH(bool, glyph);
+    QFETCH(int, layout);
+    TBitBtn button;
+    button.resize(width, height);
+    button.SetCaption(caption);
+    if (glyph) {
+        button.SetGlyph(TwoCellGlyph());
+        button.SetNumGlyphs(2);
+    }
+    button.SetLayout(TBitBtn::TButtonLayout(layout));
+    const QRect text = button.CaptionRect();
+    const QRect picture = button.GlyphRect();
+    QCOMPARE(text.width(), button.fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&'))));
+    QRect group = text;
+    if (glyph) {
+        QCOMPARE(picture.size(), QSize(10, 8));
+        if (layout == TBitBtn::blGlyphRight)
+            QCOMPARE(picture.left() - text.right() - 1, TBitBtn::kSpacing);
+        else
+            QCOMPARE(text.left() - picture.right() - 1, TBitBtn::kSpacing);
+        group |= picture;
+    }
+    const int left_margin = group.left();
+    const int right_margin = width - 1 - group.right();
+    QVERIFY2(right_margin == left_margin || right_margin == left_margin + 1,
+             qPrintable(QStringLiteral("margins %1 and %2").arg(left_margin).arg(right_margin)));
+    // Each centred on its own: an odd spare pixel goes below.
+    const int text_below = height - 1 - text.bottom();
+    QVERIFY(text_below == text.top() || text_below == text.top() + 1);
+    if (glyph) {
+        const int glyph_below = height - 1 - picture.bottom();
+        QVERIFY(glyph_below == picture.top() || glyph_below == picture.top() + 1);
+    }
+}
+
+void TestTBitBtn::GlyphIsPaintedWithItsFaceShowingThrough()
+{
+    QWidget window;
+    TBitBtn button(&window);
+    button.setGeometry(0, 0, 89, 25);
+    button.SetCaption(QStringLiteral("НОД"));
+    button.SetGlyph(TwoCellGlyph());
+    button.SetNumGlyphs(2);
+    button.SetLayout(TBitBtn::blGlyphRight);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = button.grab().toImage();
+    const QRect red = Bounds(image, kRed);
+    QCOMPARE(red, QRect(button.GlyphRect().topLeft() + QPoint(2, 2), QSize(6, 4)));
+    QVERIFY(!Contains(image, kOlive));
+    QVERIFY(!Contains(image, kGrey));
+    QCOMPARE(image.pixelColor(button.GlyphRect().topLeft()), button.palette().color(QPalette::Button));
+}
+
+void TestTBitBtn::PressedContentMovesOnePixel()
+{
+    QWidget window;
+    forms::TEdit focus_holder(&window);
+    focus_holder.setGeometry(0, 30, 50, 20);
+    TBitBtn button(&window);
+    button.setGeometry(0, 0, 89, 25);
+    button.SetCaption(QStringLiteral("НОД"));
+    button.SetGlyph(TwoCellGlyph());
+    button.SetNumGlyphs(2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    focus_holder.setFocus();
+    const QColor text = button.palette().color(QPalette::ButtonText);
+    // The caption's ink only: the bevel's dark edges are outside the focus-rectangle inset.
+    const QRect inside = button.rect().adjusted(5, 5, -5, -5);
+    const QImage up = button.grab().toImage();
+    button.setDown(true);
+    const QImage down = button.grab().toImage();
+    QVERIFY(!Bounds(up, kRed).isEmpty());
+    QCOMPARE(Bounds(down, kRed), Bounds(up, kRed).translated(1, 1));
+    const QRect text_up = Bounds(up.copy(inside), text);
+    QVERIFY(!text_up.isEmpty());
+    QCOMPARE(Bounds(down.copy(inside), text), text_up.translated(1, 1));
+}
+
+void TestTBitBtn::PressedFaceIsFlatInAShadowBorder_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("focused") << true;
+    QTest::newRow("not focused") << false;
+}
+
+void TestTBitBtn::PressedFaceIsFlatInAShadowBorder()
+{
+    QFETCH(bool, focused);
+    Window w;
+    QVERIFY(w.Show());
+    (focused ? static_cast<QWidget*>(w.first) : w.edit)->setFocus();
+    const QPalette palette = w.first->palette();
+    const QImage up = w.first->grab().toImage();
+    // Raised: the top-left edge lighter than the bottom-right one.
+    QVERIFY(up.pixelColor(1, 1).lightness() > up.pixelColor(87, 23).lightness());
+    w.first->setDown(true);
+    const QImage down = w.first->grab().toImage();
+    // Inside the focus frame, if any, one shadow-coloured pixel line, then the flat face.
+    const int in = focused ? 1 : 0;
+    const int right = 88 - in;
+    const int bottom = 24 - in;
+    for (const QPoint& p : {QPoint(in, in), QPoint(right, in), QPoint(in, bottom), QPoint(right, bottom),
+                            QPoint(40, in), QPoint(40, bottom), QPoint(in, 12), QPoint(right, 12)})
+        QCOMPARE(down.pixelColor(p), palette.color(QPalette::Dark));
+    for (const QPoint& p : {QPoint(in + 1, in + 1), QPoint(right - 1, bottom - 1), QPoint(in + 1, 12)})
+        QCOMPARE(down.pixelColor(p), palette.color(QPalette::Button));
+}
+
+void TestTBitBtn::FocusedButtonHasFrameAndFocusRectangle()
+{
+    Window w;
+    QVERIFY(w.Show());
+    w.edit->setFocus();
+    const QImage unfocused = w.first->grab().toImage();
+    w.first->setFocus();
+    QVERIFY(w.first->hasFocus());
+    const QImage focused = w.first->grab().toImage();
+    const QColor frame = w.first->palette().color(QPalette::Shadow);
+    for (const QPoint& p : {QPoint(0, 0), QPoint(88, 0), QPoint(0, 24), QPoint(88, 24), QPoint(44, 0)})
+        QCOMPARE(focused.pixelColor(p), frame);
+    QVERIFY(unfocused.pixelColor(0, 0) != frame);
+    // The dotted rectangle on the 4th pixel line in from each edge, and nowhere before it.
+    auto dots_on_row = [](const QImage& image, int y, QColor face) {
+        int dots = 0;
+        for (int x = 4; x < image.width() - 4; ++x)
+            dots += image.pixelColor(x, y) != face;
+        return dots;
+    };
+    const QColor face = w.first->palette().color(QPalette::Button);
+    QVERIFY(dots_on_row(focused, 4, face) > 20);
+    QCOMPARE(dots_on_row(unfocused, 4, face), 0);
+    QCOMPARE(dots_on_row(focused, 3, face), 0);
+}
+
+void TestTBitBtn::DisabledButtonShowsTheSecondCell()
+{
+    QWidget window;
+    TBitBtn button(&window);
+    button.setGeometry(0, 0, 89, 25);
+    button.SetGlyph(TwoCellGlyph());
+    button.SetNumGlyphs(2);
+    button.setEnabled(false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = button.grab().toImage();
+    QCOMPARE(Bounds(image, kGrey), QRect(button.GlyphRect().topLeft() + QPoint(2, 2), QSize(6, 4)));
+    QVERIFY(!Contains(image, kRed));
+}
+
+void TestTBitBtn::KeysThatPress_data()
+{
+    QTest::addColumn<int>("focus");  // index in the window's chain
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("first_clicks");
+    QTest::newRow("Enter on the button") << 1 << int(Qt::Key_Return) << 1;
+    QTest::newRow("keypad Enter on the button") << 1 << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Space on the button") << 1 << int(Qt::Key_Space) << 1;
+    QTest::newRow("Esc on the button") << 1 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Enter in the edit") << 0 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Esc in the edit") << 0 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Enter on another button") << 2 << int(Qt::Key_Return) << 0;
+}
+
+void TestTBitBtn::KeysThatPress()
+{
+    QFETCH(int, focus);
+    QFETCH(int, key);
+    QFETCH(int, first_clicks);
+    Window w;
+    QVERIFY(w.Show());
+    w.chain[std::size_t(focus)]->setFocus();
+    const int second_before = w.second_clicks;
+    QTest::keyClick(w.widget.windowHandle(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(w.first_clicks, first_clicks);
+    QCOMPARE(w.second_clicks - second_before, focus == 2 ? 1 : 0);
+    QVERIFY(w.widget.isVisible());
+}
+
+void TestTBitBtn::ArrowKeysMoveTheFocus_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Right on the first button") << 1 << int(Qt::Key_Right) << 2;
+    QTest::newRow("Down on the first button") << 1 << int(Qt::Key_Down) << 2;
+    QTest::newRow("Left on the first button") << 1 << int(Qt::Key_Left) << 0;
+    QTest::newRow("Up on the second button") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("Down on the last wraps round") << 3 << int(Qt::Key_Down) << 0;
+    QTest::newRow("Right in the edit moves the caret") << 0 << int(Qt::Key_Right) << 0;
+}
+
+void TestTBitBtn::ArrowKeysMoveTheFocus()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    Window w;
+    QVERIFY(w.Show());
+    w.chain[std::size_t(from)]->setFocus();
+    QTest::keyClick(w.widget.windowHandle(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), w.chain[std::size_t(to)]);
+}
+
+void TestTBitBtn::AcceleratorFromAnywhere()
+{
+    for (std::size_t focus = 0; focus < 4; ++focus) {
+        Window w;
+        QVERIFY(w.Show());
+        w.chain[focus]->setFocus();
+        QSignalSpy clicked(w.close, &QAbstractButton::clicked);
+        QTest::keyClick(w.widget.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(clicked.count(), 1);  // at once, not after an animation
+        QVERIFY(!w.widget.isVisible());
+        QCOMPARE(w.first_clicks + w.second_clicks, 0);
+    }
+}
+
+void TestTBitBtn::AcceleratorLeavesTheFocus()
+{
+    Window w;
+    w.first->SetCaption(QStringLiteral("&Go"));
+    QVERIFY(w.Show());
+    w.edit->setFocus();
+    QTest::keyClick(w.widget.windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QCOMPARE(w.first_clicks, 1);
+    QCOMPARE(QApplication::focusWidget(), w.edit);
+    // Without the ampersand the button has no accelerator at all.
+    w.first->SetCaption(QStringLiteral("Go"));
+    w.second->setFocus();
+    QTest::keyClick(w.widget.windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(w.widget.windowHandle(), Qt::Key_G);
+    QCOMPARE(w.first_clicks, 1);
+}
+
+void TestTBitBtn::PlainLetterOnlyOnAButton_data()
+{
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("c in the edit") << 0 << 0 << false;
+    QTest::newRow("C in the edit") << 0 << int(Qt::ShiftModifier) << false;
+    QTest::newRow("c on a command button") << 1 << 0 << true;
+    QTest::newRow("C on a command button") << 2 << int(Qt::ShiftModifier) << true;
+    QTest::newRow("c on the Close button") << 3 << 0 << true;
+}
+
+void TestTBitBtn::PlainLetterOnlyOnAButton()
+{
+    QFETCH(int, focus);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    Window w;
+    QVERIFY(w.Show());
+    w.chain[std::size_t(focus)]->setFocus();
+    QTest::keyClick(w.widget.windowHandle(), Qt::Key_C, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(!w.widget.isVisible(), closes);
+    if (focus == 0)
+        QCOMPARE(w.edit->text().toLower(), QStringLiteral("c"));
+    QCOMPARE(w.first_clicks + w.second_clicks, 0);
+}
+
+namespace {
+class DoubleClickSeen : public QObject {
+public:
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::MouseButtonDblClick;
+        return false;
+    }
+};
+} // namespace
+
+void TestTBitBtn::DoubleClickIsTwoClicks()
+{
+    Window w;
+    QVERIFY(w.Show());
+    DoubleClickSeen filter;
+    w.first->installEventFilter(&filter);
+    // Through the window, as the window system delivers it: Qt makes the second press a
+    // double click.
+    const QPoint centre = w.first->geometry().center();
+    QTest::mouseDClick(w.widget.windowHandle(), Qt::LeftButton, {}, centre);
+    QVERIFY(filter.seen);
+    QCOMPARE(w.first_clicks, 2);
+    QVERIFY(w.first->hasFocus());
+}
+
+void TestTBitBtn::CloseKind()
+{
+    Window w;
+    QCOMPARE(w.close->Kind(), TBitBtn::bkClose);
+    QCOMPARE(w.close->text(), QStringLiteral("&Close"));
+    QCOMPARE(w.close->Glyph().size(), QSize(36, 18));
+    QCOMPARE(w.close->NumGlyphs(), 2);
+    QVERIFY(!w.close->OnClick);
+    QVERIFY(w.Show());
+    QTest::mouseClick(w.close, Qt::LeftButton);
+    QVERIFY(!w.widget.isVisible());
+    QCOMPARE(w.first_clicks + w.second_clicks, 0);
+}
+
+void TestTBitBtn::HandlerErrorGoesToTheErrorBox()
+{
+    Window w;
+    int runs = 0;
+    w.first->OnClick = [&runs](QObject*) {
+        ++runs;
+        throw calc::EDivByZero("Division by zero");
+    };
+    QVERIFY(w.Show());
+    BoxWatcher watcher;
+    QTest::mouseClick(w.first, Qt::LeftButton);
+    QTest::mouseClick(w.first, Qt::LeftButton);
+    QCOMPARE(runs, 2);
+    QCOMPARE(watcher.boxes.size(), std::size_t{2});
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Division by zero."));
+    QCOMPARE(watcher.boxes[1].open_boxes, 1);
+    QVERIFY(w.widget.isVisible());
+}
+
+QTEST_MAIN(TestTBitBtn)
+#include "tst_tbitbtn.moc"
