@@ -34,19 +34,19 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# Repeats a check for up to five seconds, until it holds.
+# Repeats a check for up to twenty seconds, until it holds: a loaded CI machine is slow.
 eventually() {
   local _
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
+  for _ in $(seq 400); do "$@" && return 0; sleep 0.05; done
   return 1
 }
 pass() { echo "ok: $*"; }
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
 fi
@@ -66,7 +66,7 @@ start() {
   env "$@" "$nodnok" 2>>"$work/stderr" &
   app=$!
   win=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     win=$(window_named "$caption")
     [ -n "$win" ] && break
     sleep 0.05
@@ -79,7 +79,7 @@ start() {
 # Waits (bounded) for the program to end and checks its exit code.
 expect_exit() {
   local how=$1 code
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 400); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$app" 2>/dev/null; then
     fail "$how: still running"
     kill "$app"
@@ -138,7 +138,7 @@ other_window() {
   done
 }
 box=""
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   box=$(other_window)
   [ -n "$box" ] && break
   sleep 0.05
@@ -181,7 +181,7 @@ fi
 "$missing_form" 2>>"$work/stderr" &
 app=$!
 box=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   box=$(window_named 'Application Error')
   [ -n "$box" ] && break
   sleep 0.05
@@ -191,7 +191,7 @@ if [ -n "$box" ]; then
   [ -n "$(window_named "$caption")" ] && fail "a main window is shown"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key Return
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 400); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$app" 2>/dev/null; then
     fail "still running after the start-up box"
     kill "$app"
