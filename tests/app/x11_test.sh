@@ -41,6 +41,17 @@ eventually() {
   return 1
 }
 pass() { echo "ok: $*"; }
+# Repeats a command for as long, until it prints something (a window id), and prints that.
+first_output() {
+  local out _
+  for _ in $(seq 400); do
+    out=$("$@")
+    [ -n "$out" ] && { echo "$out"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+ended() { ! kill -0 "$app" 2>/dev/null; }
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
@@ -65,12 +76,7 @@ window_named() {
 start() {
   env "$@" "$nodnok" 2>>"$work/stderr" &
   app=$!
-  win=""
-  for _ in $(seq 600); do
-    win=$(window_named "$caption")
-    [ -n "$win" ] && break
-    sleep 0.05
-  done
+  win=$(first_output window_named "$caption")
   [ -n "$win" ] || { fail "no window appeared"; return 1; }
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   sleep 0.2
@@ -79,7 +85,7 @@ start() {
 # Waits (bounded) for the program to end and checks its exit code.
 expect_exit() {
   local how=$1 code
-  for _ in $(seq 400); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  eventually ended
   if kill -0 "$app" 2>/dev/null; then
     fail "$how: still running"
     kill "$app"
@@ -137,12 +143,7 @@ other_window() {
     xprop -id "$w" _NET_WM_NAME 2>/dev/null | grep -q '=' && { echo "$w"; return; }
   done
 }
-box=""
-for _ in $(seq 400); do
-  box=$(other_window)
-  [ -n "$box" ] && break
-  sleep 0.05
-done
+box=$(first_output other_window)
 if [ -n "$box" ]; then
   boxname=$(xprop -id "$box" _NET_WM_NAME)
   [ "$boxname" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] && pass "error box captioned $title" \
@@ -180,18 +181,13 @@ fi
 # No description: the "Application Error" box, no main window, and exit code 1 once dismissed.
 "$missing_form" 2>>"$work/stderr" &
 app=$!
-box=""
-for _ in $(seq 600); do
-  box=$(window_named 'Application Error')
-  [ -n "$box" ] && break
-  sleep 0.05
-done
+box=$(first_output window_named 'Application Error')
 if [ -n "$box" ]; then
   pass "start-up failure shows Application Error"
   [ -n "$(window_named "$caption")" ] && fail "a main window is shown"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key Return
-  for _ in $(seq 400); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  eventually ended
   if kill -0 "$app" 2>/dev/null; then
     fail "still running after the start-up box"
     kill "$app"

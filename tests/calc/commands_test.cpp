@@ -9,8 +9,6 @@
 
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 static_assert(std::is_base_of_v<calc::Exception, calc::EConvertError>);
 static_assert(std::is_base_of_v<calc::Exception, calc::EIntError>);
@@ -93,47 +91,47 @@ TEST_F(FieldsFixture, SuccessLeavesTheLoopsFinalState)
     }
 }
 
-TEST_F(FieldsFixture, InvalidFirstTextTouchesNothingAndHidesTheSecond)
+struct FailureCase {
+    const char* tag;
+    std::string_view text1, text2;
+    std::string_view kind, message;
+    calc::WorkingNumbers after; // the fields as the failure leaves them, from {111, 222, 333}
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.tag; }
+
+const FailureCase kFailures[] = {
+    // An invalid first text touches nothing, and the second is not converted at all.
+    {"first_empty", "", "", "EConvertError", "'' is not a valid integer value", {111, 222, 333}},
+    {"both_invalid", "1 2", "x", "EConvertError", "'1 2' is not a valid integer value", {111, 222, 333}},
+    // An invalid second text leaves the first number stored.
+    {"second_invalid", "12", "12a", "EConvertError", "'12a' is not a valid integer value", {12, 222, 333}},
+    // The loop keeps what its steps wrote before the failing one.
+    {"div_by_zero", "0", "5", "EDivByZero", "Division by zero", {0, 5, 333}},
+    {"overflow", "-2147483648", "-1", "EIntOverflow", "Integer overflow", {-1, -2147483648, -1}},
+};
+
+class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, BothCommandsFailAlikeAndLeaveTheFields)
 {
+    const FailureCase& row = GetParam();
     for (const Command command : kBothCommands) {
-        fields = {111, 222, 333};
-        EXPECT_THAT([&] { command("", "", fields); },
-                    ThrowsMessage<calc::EConvertError>(StrEq("'' is not a valid integer value")));
-        EXPECT_THAT([&] { command("1 2", "x", fields); },
-                    ThrowsMessage<calc::EConvertError>(StrEq("'1 2' is not a valid integer value")));
-        EXPECT_EQ(fields.Number1, 111);
-        EXPECT_EQ(fields.Number2, 222);
-        EXPECT_EQ(fields.Remainder, 333);
+        calc::WorkingNumbers fields{111, 222, 333};
+        try {
+            const calc::ResultText result = command(row.text1, row.text2, fields);
+            ADD_FAILURE() << "gave " << result.view();
+        } catch (const calc::Exception& error) {
+            EXPECT_EQ(calc::KindName(error), row.kind);
+            EXPECT_EQ(error.Message(), row.message);
+        }
+        EXPECT_EQ(fields.Number1, row.after.Number1);
+        EXPECT_EQ(fields.Number2, row.after.Number2);
+        EXPECT_EQ(fields.Remainder, row.after.Remainder);
     }
 }
 
-TEST_F(FieldsFixture, InvalidSecondTextLeavesTheFirstNumberStored)
-{
-    for (const Command command : kBothCommands) {
-        fields = {111, 222, 333};
-        EXPECT_THAT([&] { command("12", "12a", fields); },
-                    ThrowsMessage<calc::EConvertError>(StrEq("'12a' is not a valid integer value")));
-        EXPECT_EQ(fields.Number1, 12);
-        EXPECT_EQ(fields.Number2, 222);
-        EXPECT_EQ(fields.Remainder, 333);
-    }
-}
-
-TEST_F(FieldsFixture, ArithmeticErrorsKeepWhatTheStepsWrote)
-{
-    for (const Command command : kBothCommands) {
-        fields = {111, 222, 333};
-        EXPECT_THAT([&] { command("0", "5", fields); }, ThrowsMessage<calc::EDivByZero>(StrEq("Division by zero")));
-        EXPECT_EQ(fields.Number1, 0);
-        EXPECT_EQ(fields.Number2, 5);
-        EXPECT_EQ(fields.Remainder, 333);
-        EXPECT_THAT([&] { command("-2147483648", "-1", fields); },
-                    ThrowsMessage<calc::EIntOverflow>(StrEq("Integer overflow")));
-        EXPECT_EQ(fields.Number1, -1);
-        EXPECT_EQ(fields.Number2, -2147483648);
-        EXPECT_EQ(fields.Remainder, -1);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Table, FailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& row_info) { return std::string(row_info.param.tag); });
 
 TEST(KindName, NamesTheMostDerivedKind)
 {
