@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A main of our own for the fuzz entry points, so that every build runs them without libFuzzer:
-//   fuzz_<target>_driver [--random N] [--seed S] [FILE_OR_DIR...]
+//   fuzz_<target>_driver [--random N] [--seed S] [--multiples] [FILE_OR_DIR...]
 // runs the entry point once per file (a directory: once per file in it), then on N generated
 // inputs. The inputs are made of what the number rules react to (blanks, signs, prefixes, digit
 // runs near the range limits, tabs) with a few arbitrary bytes, so that short runs reach the
-// same corners a real fuzzer finds.
+// same corners a real fuzzer finds. With --multiples they are values for fuzz_lcm instead, most
+// of them near where the general format rounds or changes its form.
 #include "check.h"
+#include "lcm_input.h"
 
 #include <charconv>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +29,46 @@ public:
         std::string input = Text();
         if (Below(4) != 0) input += '\t' + Text(); // most inputs are two texts
         return input;
+    }
+
+    std::string Multiple()
+    {
+        std::int64_t value = 0;
+        switch (Below(4)) {
+        case 0: // a real one, from two 32-bit inputs
+        {
+            const std::int64_t a = static_cast<std::int32_t>(static_cast<std::uint32_t>(random_()));
+            const std::int64_t b = static_cast<std::int32_t>(static_cast<std::uint32_t>(random_()));
+            std::int64_t x = a < 0 ? -a : a;
+            std::int64_t y = b < 0 ? -b : b;
+            while (y != 0) x = std::exchange(y, x % y);
+            value = x == 0 ? 0 : a * b / x;
+            break;
+        }
+        case 1: // a power of ten, give or take a little: where the form and the digit count change
+        {
+            std::int64_t power = 1;
+            for (std::uint64_t i = Below(19); i > 0; --i) power *= 10;
+            value = power + static_cast<std::int64_t>(Below(7)) - 3;
+            break;
+        }
+        case 2: // 16 to 19 digits, from the 15th on (and half the others) drawn from 0, 4, 5 and 9,
+                // so that ties and carries through runs of nines are common
+        {
+            const std::uint64_t length = 16 + Below(4);
+            std::uint64_t digits = 1 + Below(length == 19 ? 4 : 9);
+            for (std::uint64_t i = 1; i < length; ++i)
+                digits = digits * 10 + (i < 14 && Below(2) == 0 ? Below(10) : static_cast<std::uint64_t>("0459"[Below(4)] - '0'));
+            value = static_cast<std::int64_t>(digits);
+            break;
+        }
+        default:
+            value = static_cast<std::int64_t>(random_() >> (1 + Below(63)));
+            break;
+        }
+        if (value > fuzz::reference::kLargestLcm) value = fuzz::reference::kLargestLcm - static_cast<std::int64_t>(Below(3));
+        if (value < 0) value = -value;
+        return fuzz::EncodeLcm(Below(2) == 0 ? -value : value);
     }
 
 private:
@@ -100,6 +143,7 @@ int main(int argc, char** argv)
 {
     std::uint64_t random_inputs = 0;
     std::uint64_t seed = 1;
+    bool multiples = false;
     std::vector<std::filesystem::path> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -108,6 +152,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s: %s needs a number\n", argv[0], argv[i - 1]);
                 return 2;
             }
+        } else if (arg == "--multiples") {
+            multiples = true;
         } else {
             paths.emplace_back(arg);
         }
@@ -129,7 +175,7 @@ int main(int argc, char** argv)
     }
 
     Generator generator(seed);
-    for (std::uint64_t i = 0; i < random_inputs; ++i) Run(generator.Input());
+    for (std::uint64_t i = 0; i < random_inputs; ++i) Run(multiples ? generator.Multiple() : generator.Input());
 
     std::printf("%s: %llu files and %llu generated inputs passed\n", argv[0],
                 static_cast<unsigned long long>(files), static_cast<unsigned long long>(random_inputs));

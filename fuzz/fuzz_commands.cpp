@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as the two edit texts (split at the first tab; without one the second is empty) into
 // both commands. Only the core's error kinds may leave a command, and each outcome is checked
-// against a reading of the rules made here: the loop in 64 bits with the failure found from the
-// quotient's range, the general format through the C library's exact long double printing.
+// against a reading of the rules made apart from the core: the texts read by reference.h, the
+// loop in 64 bits with the failure found from the quotient's range, the multiple in 128 bits and
+// written by reference.h's general format.
 #include "check.h"
+#include "reference.h"
 
 #include "calc/commands.h"
 #include "calc/errors.h"
 
 #include <charconv>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -72,58 +73,24 @@ std::string Decimal(std::int64_t value)
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string ReferenceGeneral15(std::int64_t value, char separator)
-{
-    if (value == 0) return "0";
-    const std::string sign = value < 0 ? "-" : "";
-    const long double magnitude = value < 0 ? -static_cast<long double>(value) : static_cast<long double>(value);
-    if (magnitude <= 999'999'999'999'999.0L) return sign + Decimal(static_cast<std::int64_t>(magnitude));
-
-    // A long double holds every 64-bit integer exactly, and the C library prints it to 18
-    // significant digits with ties to even: "d.ddddddddddddddddde+NN".
-    char printed[40];
-    std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
-    std::string digits = printed[0] + std::string(printed + 2, 17);
-    int exponent = std::atoi(std::strchr(printed, 'e') + 1);
-
-    const bool up = digits[15] >= '5';
-    digits.resize(15);
-    if (up) {
-        std::size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i == 0) {
-            digits[0] = '1';
-            ++exponent;
-        } else {
-            ++digits[i - 1];
-        }
-    }
-    digits.erase(digits.find_last_not_of('0') + 1);
-
-    std::string shown = sign + digits[0];
-    if (digits.size() > 1) shown += separator + digits.substr(1);
-    return shown + "E" + std::to_string(exponent);
-}
-
 bool SameFields(const calc::WorkingNumbers& w, const Fields& f)
 {
     return w.Number1 == f.number1 && w.Number2 == f.number2 && w.Remainder == f.remainder;
 }
 
-std::optional<std::int32_t> Convert(std::string_view text)
+// What the rules leave in the fields after a loop that succeeded: the result in the field the
+// last step wrote the divisor to, 0 in the other and in Remainder. Checked apart from the
+// reference loop so that a slip in both the same way is still seen.
+bool FinalState(const Fields& f, std::int64_t result)
 {
-    try {
-        return calc::StrToInt(text);
-    } catch (const calc::EConvertError&) {
-        return std::nullopt;
-    }
+    return f.remainder == 0 && ((f.number1 == result && f.number2 == 0) || (f.number2 == result && f.number1 == 0));
 }
 
 void CheckCommand(bool lcm, std::string_view text1, std::string_view text2, char separator,
                   std::string_view input)
 {
-    const std::optional<std::int32_t> a = Convert(text1);
-    const std::optional<std::int32_t> b = a ? Convert(text2) : std::nullopt;
+    const std::optional<std::int32_t> a = fuzz::reference::StrToInt(text1);
+    const std::optional<std::int32_t> b = a ? fuzz::reference::StrToInt(text2) : std::nullopt;
 
     Outcome expected;
     std::string expected_text;
@@ -134,9 +101,14 @@ void CheckCommand(bool lcm, std::string_view text1, std::string_view text2, char
         expected.fields.number1 = *a;
     } else {
         expected = ReferenceLoop(*a, *b);
-        if (expected.error.empty())
-            expected_text = lcm ? ReferenceGeneral15(std::int64_t{*a} * *b / expected.result, separator)
+        if (expected.error.empty()) {
+            fuzz::Check(FinalState(expected.fields, expected.result), "the reference loop's final state", input);
+            const fuzz::reference::Int128 multiple = fuzz::reference::Int128{*a} * *b / expected.result;
+            fuzz::Check(multiple >= -fuzz::reference::kLargestLcm && multiple <= fuzz::reference::kLargestLcm,
+                        "a multiple beyond the largest one", input);
+            expected_text = lcm ? fuzz::reference::FormatLcm(static_cast<std::int64_t>(multiple), separator)
                                 : Decimal(expected.result);
+        }
     }
 
     calc::WorkingNumbers w{kPoison, kPoison, kPoison};
@@ -147,10 +119,12 @@ void CheckCommand(bool lcm, std::string_view text1, std::string_view text2, char
         fuzz::Check(text == expected_text, lcm ? "LcmCommand's text" : "GcdCommand's text", input);
     } catch (const calc::Exception& error) {
         fuzz::Check(calc::KindName(error) == expected.error, "a command failed with another kind", input);
-        std::string message = expected.error == "EDivByZero"     ? "Division by zero"
-                              : expected.error == "EIntOverflow" ? "Integer overflow"
-                                                                 : "'" + std::string(a ? text2 : text1) +
-                                                                       "' is not a valid integer value";
+        const bool integer_error = expected.error != "EConvertError";
+        fuzz::Check(integer_error == (dynamic_cast<const calc::EIntError*>(&error) != nullptr),
+                    "an error on the wrong side of EIntError", input);
+        const std::string message = expected.error == "EDivByZero"     ? "Division by zero"
+                                    : expected.error == "EIntOverflow" ? "Integer overflow"
+                                    : fuzz::reference::InvalidIntegerMessage(a ? text2 : text1);
         fuzz::Check(error.Message() == message, "a command failed with another message", input);
     } catch (...) {
         fuzz::Fail("a command let through something that is not a calc::Exception", input);
@@ -166,9 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tab = input.find('\t');
     const std::string_view text1 = input.substr(0, tab);
     const std::string_view text2 = tab == std::string_view::npos ? "" : input.substr(tab + 1);
-    // Both separators the tool meets in practice, chosen by the input so a corpus file keeps it.
-    const char separator = size % 2 == 0 ? '.' : ',';
-    CheckCommand(false, text1, text2, separator, input);
-    CheckCommand(true, text1, text2, separator, input);
+    CheckCommand(false, text1, text2, '.', input);
+    // Both separators the tool meets in practice.
+    CheckCommand(true, text1, text2, '.', input);
+    CheckCommand(true, text1, text2, ',', input);
     return 0;
 }
