@@ -25,6 +25,7 @@ private:
                                  std::int32_t&);
     friend ResultText LcmCommand(std::string_view, std::string_view, char, std::int32_t&,
                                  std::int32_t&, std::int32_t&);
+    friend ResultText LcmExactText(std::string_view, std::string_view);
     std::array<char, kMaxNumberText> data_{};
     std::size_t size_ = 0;
 };
@@ -39,6 +40,15 @@ ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32
 // As GcdCommand, then the exact a * b / g of the two converted inputs, in the general format.
 ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator,
                       std::int32_t& Number1, std::int32_t& Number2, std::int32_t& Remainder);
+
+// The exact integer behind LcmCommand's text, in plain decimal digits, for where the general
+// format's 15 digits are not enough (a copy of the whole value). Where the command shows plain
+// digits the two texts are the same:
+//   "2147483647", "2147483646" -> "4611686011984936962"   (shown: "4.61168601198494E18")
+//   "-4", "6" -> "-12"   "0", "-5" -> "0"
+// It runs the conversions and the loop on numbers of its own, so a window's fields stay as the
+// command left them; it fails exactly as the command does.
+ResultText LcmExactText(std::string_view text1, std::string_view text2);
 
 // The three working numbers as one record, for callers without a window of their own.
 struct WorkingNumbers {

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <system_error>
 #include <type_traits>
 
 namespace {
@@ -20,23 +23,28 @@ struct CommandCase {
     const char* tag;
     std::string_view text1, text2;
     std::string_view gcd, lcm;
+    std::string_view exact; // the whole multiple that lcm shows in 15 digits
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.tag; }
 
 constexpr CommandCase kCommands[] = {
-    {"twelve_eighteen", "12", "18", "6", "36"},
-    {"four_minus_six", "4", "-6", "-2", "12"},
-    {"minus_four_six", "-4", "6", "2", "-12"},
-    {"three_minus_five", "3", "-5", "1", "-15"},
-    {"minus_three_five", "-3", "5", "-1", "15"},
-    {"zero_minus_five", "0", "-5", "-5", "0"}, // a negative zero product is shown as 0
-    {"hex_and_spaces", "  $C", "0x12", "6", "36"},
-    {"large_coprime", "123456789", "987654321", "9", "1.35480701236261E16"},
-    {"max_and_max_less_one", "2147483647", "2147483646", "1", "4.61168601198494E18"},
-    {"two_stage_rounding", "2147483647", "2147483034", "1", "4.61168469772495E18"},
-    {"largest_multiple", "-2147483648", "2147483647", "-1", "4.6116860162799E18"},
-    {"min_and_min", "-2147483648", "-2147483648", "-2147483648", "-2147483648"},
-    {"min_and_one", "-2147483648", "1", "1", "-2147483648"},
+    {"twelve_eighteen", "12", "18", "6", "36", "36"},
+    {"four_minus_six", "4", "-6", "-2", "12", "12"},
+    {"minus_four_six", "-4", "6", "2", "-12", "-12"},
+    {"three_minus_five", "3", "-5", "1", "-15", "-15"},
+    {"minus_three_five", "-3", "5", "-1", "15", "15"},
+    {"zero_minus_five", "0", "-5", "-5", "0", "0"}, // a negative zero product is shown as 0
+    {"hex_and_spaces", "  $C", "0x12", "6", "36", "36"},
+    {"large_coprime", "123456789", "987654321", "9", "1.35480701236261E16", "13548070123626141"},
+    {"max_and_max_less_one", "2147483647", "2147483646", "1", "4.61168601198494E18", "4611686011984936962"},
+    {"two_stage_rounding", "2147483647", "2147483034", "1", "4.61168469772495E18", "4611684697724944998"},
+    {"largest_multiple", "-2147483648", "2147483647", "-1", "4.6116860162799E18", "4611686016279904256"},
+    {"min_and_min", "-2147483648", "-2147483648", "-2147483648", "-2147483648", "-2147483648"},
+    {"min_and_one", "-2147483648", "1", "1", "-2147483648", "-2147483648"},
+    // 15 digits stay plain, 16 do not: the first multiples that the box shows rounded.
+    {"fifteen_digits", "344096559", "2906161", "1", "999999999999999", "999999999999999"},
+    {"sixteen_digits", "2147483647", "465662", "1", "1.00000153002931E15", "1000001530029314"},
+    {"negative_scientific", "-2147483648", "1073741823", "1", "-2.30584300706621E18", "-2305843007066210304"},
 };
 
 class CommandTest : public ::testing::TestWithParam<CommandCase> {};
@@ -53,6 +61,19 @@ TEST_P(CommandTest, LcmShowsTheExactMultiple)
     calc::WorkingNumbers fields;
     EXPECT_EQ(calc::LcmCommand(GetParam().text1, GetParam().text2, '.', fields).view(), GetParam().lcm);
     EXPECT_EQ(fields.Remainder, 0);
+}
+
+TEST_P(CommandTest, ExactTextIsTheWholeMultiple)
+{
+    const CommandCase& row = GetParam();
+    const calc::ResultText exact = calc::LcmExactText(row.text1, row.text2);
+    EXPECT_EQ(exact.view(), row.exact);
+    // The shown text is the general format of exactly this value.
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(exact.view().data(), exact.view().data() + exact.view().size(), value);
+    ASSERT_EQ(error, std::errc());
+    ASSERT_EQ(end, exact.view().data() + exact.view().size());
+    EXPECT_EQ(calc::FormatLcm(value, '.'), row.lcm);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandTest, ::testing::ValuesIn(kCommands),
@@ -127,6 +148,18 @@ TEST_P(FailureTest, BothCommandsFailAlikeAndLeaveTheFields)
         EXPECT_EQ(fields.Number1, row.after.Number1);
         EXPECT_EQ(fields.Number2, row.after.Number2);
         EXPECT_EQ(fields.Remainder, row.after.Remainder);
+    }
+}
+
+TEST_P(FailureTest, ExactTextFailsAsTheCommand)
+{
+    const FailureCase& row = GetParam();
+    try {
+        const calc::ResultText result = calc::LcmExactText(row.text1, row.text2);
+        ADD_FAILURE() << "gave " << result.view();
+    } catch (const calc::Exception& error) {
+        EXPECT_EQ(calc::KindName(error), row.kind);
+        EXPECT_EQ(error.Message(), row.message);
     }
 }
 
