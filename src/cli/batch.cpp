@@ -21,6 +21,7 @@ constexpr std::size_t kFlushAt = 1 << 16;
 constexpr std::string_view kUsage =
     "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
     "       nodnok-cli [--decimal-separator C] --batch\n"
+    "       nodnok-cli --help | --version\n"
     "\n"
     "Prints the greatest common divisor (gcd) or least common multiple (lcm) of two integers.\n"
     "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\" from standard input and writes one\n"
@@ -158,6 +159,10 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         std::string_view value;
         if (arg == "--help" || arg == "-h") {
             std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::fputs("nodnok-cli " NODNOK_VERSION "\n", stdout);
             return 0;
         }
         if (arg == "--batch") {

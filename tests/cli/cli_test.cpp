@@ -153,6 +153,12 @@ const ArgsCase kArgs[] = {
     {"overflow", {"lcm", "-1", "-2147483648"}, 1, "", "Integer overflow.\n"},
     {"convert_error", {"gcd", "12a", "5"}, 1, "", "'12a' is not a valid integer value.\n"},
     {"empty_text", {"gcd", "", "5"}, 1, "", "'' is not a valid integer value.\n"},
+    // --version answers alone, wherever it stands among the options; after the command word it
+    // is a text like any other.
+    {"version", {"--version"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
+    {"version_before_command", {"--version", "gcd", "12", "18"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
+    {"version_after_options", {"--decimal-separator", ",", "--batch", "--version"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
+    {"version_after_command_is_a_text", {"gcd", "--version", "1"}, 1, "", "'--version' is not a valid integer value.\n"},
 };
 
 class ArgsTest : public ::testing::TestWithParam<ArgsCase> {};
@@ -180,6 +186,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndPrintUsage)
         {"--decimal-separator", "\t", "--batch"},
         {"--frobnicate", "gcd", "1", "2"},
         {"--batch", "gcd", "1", "2"},
+        {"--", "--version", "1", "2"}, // after "--" it is the command word
+        {"--versio"},
     };
     for (const auto& args : bad) {
         const CliRun run = RunCli(args);
@@ -187,9 +195,13 @@ TEST(Cli, UsageErrorsExitWithTwoAndPrintUsage)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("usage: nodnok-cli"), std::string::npos);
     }
-    const CliRun help = RunCli({"--help"});
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_NE(help.out.find("usage: nodnok-cli"), std::string::npos);
+    for (const char* option : {"--help", "-h"}) {
+        const CliRun help = RunCli({option, "gcd", "1", "2"});
+        EXPECT_EQ(help.exit_code, 0) << option;
+        EXPECT_EQ(help.out.rfind("usage: nodnok-cli", 0), 0u) << option;
+        EXPECT_NE(help.out.find("--version"), std::string::npos) << option;
+        EXPECT_EQ(help.err, "") << option;
+    }
 }
 
 TEST(Cli, TakesTheSeparatorFromTheLocale)
