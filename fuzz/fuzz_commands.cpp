@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as the two edit texts (split at the first tab; without one the second is empty) into
-// both commands. Only the core's error kinds may leave a command, and each outcome is checked
+// both commands and the multiple's exact text. Only the core's error kinds may leave a command, and each outcome is checked
 // against a reading of the rules made apart from the core: the texts read by reference.h, the
 // loop in 64 bits with the failure found from the quotient's range, the multiple in 128 bits and
 // written by reference.h's general format.
@@ -86,7 +86,9 @@ bool FinalState(const Fields& f, std::int64_t result)
     return f.remainder == 0 && ((f.number1 == result && f.number2 == 0) || (f.number2 == result && f.number1 == 0));
 }
 
-void CheckCommand(bool lcm, std::string_view text1, std::string_view text2, char separator,
+enum class Command { kGcd, kLcm, kLcmExact };
+
+void CheckCommand(Command command, std::string_view text1, std::string_view text2, char separator,
                   std::string_view input)
 {
     const std::optional<std::int32_t> a = fuzz::reference::StrToInt(text1);
@@ -106,17 +108,26 @@ void CheckCommand(bool lcm, std::string_view text1, std::string_view text2, char
             const fuzz::reference::Int128 multiple = fuzz::reference::Int128{*a} * *b / expected.result;
             fuzz::Check(multiple >= -fuzz::reference::kLargestLcm && multiple <= fuzz::reference::kLargestLcm,
                         "a multiple beyond the largest one", input);
-            expected_text = lcm ? fuzz::reference::FormatLcm(static_cast<std::int64_t>(multiple), separator)
-                                : Decimal(expected.result);
+            expected_text = command == Command::kGcd ? Decimal(expected.result)
+                            : command == Command::kLcm
+                                ? fuzz::reference::FormatLcm(static_cast<std::int64_t>(multiple), separator)
+                                : Decimal(static_cast<std::int64_t>(multiple));
         }
     }
 
+    // The exact text works on numbers of its own and leaves the fields alone.
+    if (command == Command::kLcmExact) expected.fields = Fields{};
     calc::WorkingNumbers w{kPoison, kPoison, kPoison};
     try {
-        const calc::ResultText text = lcm ? calc::LcmCommand(text1, text2, separator, w)
-                                          : calc::GcdCommand(text1, text2, w);
+        const calc::ResultText text = command == Command::kGcd   ? calc::GcdCommand(text1, text2, w)
+                                      : command == Command::kLcm ? calc::LcmCommand(text1, text2, separator, w)
+                                                                 : calc::LcmExactText(text1, text2);
         fuzz::Check(expected.error.empty(), "a command succeeded where the rules fail it", input);
-        fuzz::Check(text == expected_text, lcm ? "LcmCommand's text" : "GcdCommand's text", input);
+        fuzz::Check(text == expected_text,
+                    command == Command::kGcd   ? "GcdCommand's text"
+                    : command == Command::kLcm ? "LcmCommand's text"
+                                               : "LcmExactText's text",
+                    input);
     } catch (const calc::Exception& error) {
         fuzz::Check(calc::KindName(error) == expected.error, "a command failed with another kind", input);
         const bool integer_error = expected.error != "EConvertError";
@@ -140,9 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tab = input.find('\t');
     const std::string_view text1 = input.substr(0, tab);
     const std::string_view text2 = tab == std::string_view::npos ? "" : input.substr(tab + 1);
-    CheckCommand(false, text1, text2, '.', input);
+    CheckCommand(Command::kGcd, text1, text2, '.', input);
     // Both separators the tool meets in practice.
-    CheckCommand(true, text1, text2, '.', input);
-    CheckCommand(true, text1, text2, ',', input);
+    CheckCommand(Command::kLcm, text1, text2, '.', input);
+    CheckCommand(Command::kLcm, text1, text2, ',', input);
+    CheckCommand(Command::kLcmExact, text1, text2, '.', input);
     return 0;
 }
