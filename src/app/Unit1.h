@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class QPoint;
+
 class TForm1 : public forms::TForm {
     Q_OBJECT
     // Filled by name from the form description.
@@ -49,6 +51,15 @@ public:
     std::int32_t Number1 = 0;
     std::int32_t Number2 = 0;
     std::int32_t Remainder = 0;
+
+private:
+    // A right click on a result box: "Копировать" takes the text shown; on the LCM box, while it
+    // shows a rounded form, "Копировать точное значение" takes the whole multiple.
+    void ShowResultMenu(forms::TLabel* box, const QPoint& at);
+
+    // The whole multiple behind Label2's rounded form, also its tooltip; empty while Label2
+    // shows plain digits, which are exact already.
+    QString exact_lcm_;
 };
 
 extern TForm1* Form1;

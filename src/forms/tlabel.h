@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A text label of a form: either sized to its caption (the prompt) or a fixed box that draws its
-// text from the top-left corner and clips it (the result boxes).
+// text from the top-left corner and clips it (the result boxes). To assistive technology it is
+// static text named by its accessible name (else its caption) whose value is its caption.
 #pragma once
 
 #include <QLabel>
@@ -20,7 +21,8 @@ public:
     bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool on);
 
-    // Shows a UTF-8 text; the same text again leaves the label untouched.
+    // Shows a UTF-8 text and announces it as the label's new accessible value; the same text
+    // again leaves the label untouched and announces nothing.
     void SetCaption(std::string_view utf8);
 
 protected:

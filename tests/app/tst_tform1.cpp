@@ -7,14 +7,22 @@
 #include "forms/ereaderror.h"
 #include "forms/tapplication.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QMenu>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <private/qguiapplication_p.h>
 #include <private/qlocale_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <memory>
 
@@ -43,6 +51,58 @@ QColor ArrowColour(char c)
 }
 
 QString damaged_description;
+
+struct Announcement {
+    QAccessible::Event type;
+    QObject* object;
+    QString value;
+};
+
+// What assistive technology would be told while one lives: accessibility switched on as a screen
+// reader switches it on, every update recorded instead of sent to the bus.
+class AnnouncementRecorder {
+public:
+    AnnouncementRecorder()
+    {
+        seen_ = &announcements;
+        QAccessible::installUpdateHandler(&Record);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~AnnouncementRecorder()
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+        seen_ = nullptr;
+    }
+    AnnouncementRecorder(const AnnouncementRecorder&) = delete;
+    AnnouncementRecorder& operator=(const AnnouncementRecorder&) = delete;
+
+    std::vector<Announcement> announcements;
+
+    std::vector<Announcement> From(QObject* object, QAccessible::Event type) const
+    {
+        std::vector<Announcement> found;
+        for (const Announcement& a : announcements) {
+            if (a.object == object && a.type == type)
+                found.push_back(a);
+        }
+        return found;
+    }
+
+private:
+    static void Record(QAccessibleEvent* event)
+    {
+        QString value;
+        if (event->type() == QAccessible::ValueChanged)
+            value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+        seen_->push_back({event->type(), event->object(), value});
+    }
+
+    static inline std::vector<Announcement>* seen_ = nullptr;
+};
+
+const QString kCopy = QStringLiteral("Копировать");
+const QString kCopyExact = QStringLiteral("Копировать точное значение");
 
 // The main window read from a damaged copy of its description.
 class TDamagedForm1 : public TForm1 {
@@ -92,12 +152,21 @@ private slots:
     void DoubleClickRunsTheCommandTwice();
     void LcmUsesTheLocaleSeparator();
 
+    void AccessibleNamesAndRoles_data();
+    void AccessibleNamesAndRoles();
+    void ResultBoxesAnnounceTheirValue_data();
+    void ResultBoxesAnnounceTheirValue();
+    void ResultBoxMenu_data();
+    void ResultBoxMenu();
+    void LcmBoxTooltipIsTheExactValue();
+
     void DamagedDescriptionFailsConstruction_data();
     void DamagedDescriptionFailsConstruction();
     void DamagedDescriptionEndsStartupWithOne();
 
 private:
     void Type(QWidget* edit, const QString& text);
+    QMenu* OpenMenu(QWidget* box);
     void Press(TBitBtn* button) { QTest::mouseClick(button, Qt::LeftButton); }
     QWindow* Window() { return form_->windowHandle(); }
 
@@ -612,6 +681,187 @@ void TestTForm1::LcmUsesTheLocaleSeparator()
     change_to(saved.constData());
     QCOMPARE(russian, QStringLiteral("4,61168601198494E18"));
     QCOMPARE(english, QStringLiteral("4.61168601198494E18"));
+}
+
+void TestTForm1::AccessibleNamesAndRoles_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::newRow("prompt") << "Label3" << "Введите 2 целых числа:" << int(QAccessible::StaticText);
+    QTest::newRow("first edit") << "Edit1" << "Первое число" << int(QAccessible::EditableText);
+    QTest::newRow("second edit") << "Edit2" << "Второе число" << int(QAccessible::EditableText);
+    QTest::newRow("НОД button") << "BitBtn1" << "НОД" << int(QAccessible::Button);
+    QTest::newRow("НОК button") << "BitBtn2" << "НОК" << int(QAccessible::Button);
+    QTest::newRow("Close button") << "BitBtn3" << "Закрыть" << int(QAccessible::Button);
+    QTest::newRow("НОД result") << "Label1" << "Результат НОД" << int(QAccessible::StaticText);
+    QTest::newRow("НОК result") << "Label2" << "Результат НОК" << int(QAccessible::StaticText);
+}
+
+void TestTForm1::AccessibleNamesAndRoles()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface != nullptr && iface->isValid());
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(int(iface->role()), role);
+    // Reachable from the window, as a screen reader walks it.
+    QVERIFY(iface->parent() != nullptr);
+    QCOMPARE(iface->parent()->object(), form_.get());
+    QVERIFY(iface->parent()->indexOfChild(iface) >= 0);
+    if (auto* label = qobject_cast<forms::TLabel*>(widget)) {
+        // The caption is the value, so a named result box still reads out its result.
+        QCOMPARE(iface->text(QAccessible::Value), label->text());
+        QVERIFY(!iface->state().focusable);
+    }
+}
+
+void TestTForm1::ResultBoxesAnnounceTheirValue_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("again");  // the same command ran just before: the box shows the result
+    QTest::addColumn<QString>("box");  // the box that must announce; empty: none may
+    QTest::newRow("НОД") << "12" << "18" << "BitBtn1" << false << "Label1";
+    QTest::newRow("НОК") << "12" << "18" << "BitBtn2" << false << "Label2";
+    QTest::newRow("НОК, rounded form") << "2147483647" << "2147483646" << "BitBtn2" << false << "Label2";
+    QTest::newRow("НОД, same result again") << "12" << "18" << "BitBtn1" << true << "";
+    QTest::newRow("НОК, same result again") << "4" << "-6" << "BitBtn2" << true << "";
+    QTest::newRow("НОК, invalid text") << "12a" << "5" << "BitBtn2" << false << "";
+    QTest::newRow("НОД, division by zero") << "0" << "5" << "BitBtn1" << false << "";
+}
+
+void TestTForm1::ResultBoxesAnnounceTheirValue()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, button);
+    QFETCH(bool, again);
+    QFETCH(QString, box);
+    Type(form_->Edit1, first);
+    Type(form_->Edit2, second);
+    auto* pressed = form_->findChild<TBitBtn*>(button);
+    if (again)
+        Press(pressed);
+    BoxWatcher watcher;
+    AnnouncementRecorder recorder;
+    Press(pressed);
+    for (forms::TLabel* result : {form_->Label1, form_->Label2}) {
+        const std::vector<Announcement> told = recorder.From(result, QAccessible::ValueChanged);
+        if (result->objectName() != box) {
+            QVERIFY2(told.empty(), qPrintable(result->objectName()));
+            continue;
+        }
+        QCOMPARE(told.size(), std::size_t{1});
+        QVERIFY(!result->text().isEmpty());
+        QCOMPARE(told.front().value, result->text());
+        QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Value), result->text());
+    }
+}
+
+QMenu* TestTForm1::OpenMenu(QWidget* box)
+{
+    // Through the window, which turns a right click into the context-menu request.
+    QTest::mouseClick(Window(), Qt::RightButton, {}, box->mapTo(form_.get(), QPoint(20, 10)));
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void TestTForm1::ResultBoxMenu_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("first");  // empty: the box is left as it started
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("exact");  // the whole multiple offered besides; empty: none
+    QTest::newRow("empty НОД box") << "Label1" << "" << "" << "";
+    QTest::newRow("empty НОК box") << "Label2" << "" << "" << "";
+    QTest::newRow("НОД") << "Label1" << "2147483647" << "2147483646" << "";
+    QTest::newRow("НОК in plain digits") << "Label2" << "12" << "18" << "";
+    QTest::newRow("НОК of 15 digits, still plain") << "Label2" << "344096559" << "2906161" << "";
+    QTest::newRow("НОК of 16 digits, rounded") << "Label2" << "2147483647" << "465662" << "1000001530029314";
+    QTest::newRow("НОК of 19 digits, rounded") << "Label2" << "2147483647" << "2147483646" << "4611686011984936962";
+    QTest::newRow("negative НОК, rounded") << "Label2" << "-2147483648" << "1073741823" << "-2305843007066210304";
+}
+
+void TestTForm1::ResultBoxMenu()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, exact);
+    auto* result = form_->findChild<forms::TLabel*>(box);
+    if (!first.isEmpty()) {
+        Type(form_->Edit1, first);
+        Type(form_->Edit2, second);
+        Press(result == form_->Label1 ? form_->BitBtn1 : form_->BitBtn2);
+        QVERIFY(!result->text().isEmpty());
+    }
+    QWidget* const focused = QApplication::focusWidget();
+    const QStringList entries = exact.isEmpty() ? QStringList{kCopy} : QStringList{kCopy, kCopyExact};
+    const QStringList copied = QStringList{result->text()} + (exact.isEmpty() ? QStringList{} : QStringList{exact});
+    for (int i = 0; i < entries.size(); ++i) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("poison"));
+        const QPointer<QMenu> menu = OpenMenu(result);
+        QVERIFY(menu != nullptr);
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        QCOMPARE(texts, entries);
+        QAction* entry = menu->actions().at(i);
+        // Nothing to copy from an empty box.
+        QCOMPARE(entry->isEnabled(), !copied.at(i).isEmpty());
+        if (entry->isEnabled()) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            QCOMPARE(QGuiApplication::clipboard()->text(), copied.at(i));
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("poison"));
+        }
+        QTRY_VERIFY(menu == nullptr);
+        // The box shows what it showed, and the focus stayed where it was: the boxes never take it.
+        QCOMPARE(result->text(), copied.front());
+        QCOMPARE(result->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+}
+
+void TestTForm1::LcmBoxTooltipIsTheExactValue()
+{
+    struct Step {
+        const char* first;
+        const char* second;
+        const char* button;
+        const char* tooltip;  // Label2's afterwards
+    };
+    const Step steps[] = {
+        {"2147483647", "2147483646", "BitBtn2", "4611686011984936962"},
+        {"12", "18", "BitBtn2", ""},                                      // plain digits: none
+        {"2147483647", "2147483034", "BitBtn2", "4611684697724944998"},
+        {"12", "x", "BitBtn2", "4611684697724944998"},                     // an error keeps the box
+        {"0", "5", "BitBtn2", "4611684697724944998"},
+        {"12", "18", "BitBtn1", "4611684697724944998"},                    // the other box's command
+        {"-2147483648", "2147483647", "BitBtn2", "4611686016279904256"},
+        {"2147483647", "2147483646", "BitBtn2", "4611686011984936962"},
+    };
+    BoxWatcher watcher;
+    for (const Step& step : steps) {
+        Type(form_->Edit1, QString::fromUtf8(step.first));
+        Type(form_->Edit2, QString::fromUtf8(step.second));
+        Press(form_->findChild<TBitBtn*>(QString::fromUtf8(step.button)));
+        QCOMPARE(form_->Label2->toolTip(), QString::fromUtf8(step.tooltip));
+        QVERIFY(form_->Label1->toolTip().isEmpty());
+    }
+    // And it is what the box shows when the pointer rests on it.
+    const QPoint at(20, 10);
+    QHelpEvent rest(QEvent::ToolTip, at, form_->Label2->mapToGlobal(at));
+    QApplication::sendEvent(form_->Label2, &rest);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("4611686011984936962"));
+    QToolTip::hideText();
 }
 
 void TestTForm1::DamagedDescriptionFailsConstruction_data()
