@@ -18,6 +18,7 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 
 #include <csignal>
@@ -81,6 +82,13 @@ QPalette EveryRoleOf(const QPalette& palette)
     return all;
 }
 
+// Tooltips keep a palette apart from the application's, and Qt fills it from the desktop's theme
+// at start and again whenever the theme changes: a dark theme would make them dark.
+void KeepTooltipsClassic()
+{
+    QToolTip::setPalette(EveryRoleOf(QApplication::style()->standardPalette()));
+}
+
 // A message the user dismisses with OK; plain text, so an edit's "<b>" stays as typed.
 void ShowBox(const QString& caption, const QString& text, QWidget* owner)
 {
@@ -136,6 +144,9 @@ public:
     {
         if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)
             owner_.ReadDecimalSeparator();
+        // Sent to every window after Qt has taken the new theme's palettes.
+        if (event->type() == QEvent::ThemeChange && watched->isWindowType())
+            KeepTooltipsClassic();
         return false;
     }
 
@@ -190,6 +201,7 @@ void TApplication::Initialize()
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(classic);
     QApplication::setPalette(EveryRoleOf(QApplication::style()->standardPalette()));
+    KeepTooltipsClassic();
     if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
         // Liberation Sans has the Cyrillic letters of the captions; the others are last resorts.
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
