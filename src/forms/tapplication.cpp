@@ -6,12 +6,12 @@
 #include "calc/errors.h"
 #include "forms/localesep.h"
 #include "forms/tform.h"
+#include "forms/tformloader.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -202,14 +202,14 @@ void TApplication::Initialize()
         QApplication::setStyle(classic);
     QApplication::setPalette(EveryRoleOf(QApplication::style()->standardPalette()));
     KeepTooltipsClassic();
-    if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
-        // Liberation Sans has the Cyrillic letters of the captions; the others are last resorts.
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                    QStringLiteral("DejaVu Sans")});
-    }
+    // Where there is no MS Sans Serif: Liberation Sans has the Cyrillic letters of the captions;
+    // the others are last resorts. Substitutes count only where the family itself is missing, so
+    // the font database is not asked first: asking costs a fontconfig alias lookup at every start.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans")});
 
-    const QPixmap picture(QStringLiteral(":/MAINICON"));
+    const QPixmap picture = ReadPicture(QStringLiteral(":/MAINICON"));
     icon_ = picture.isNull() ? QApplication::style()->standardIcon(QStyle::SP_DesktopIcon) : QIcon(picture);
     QApplication::setWindowIcon(icon_);
 

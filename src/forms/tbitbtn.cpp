@@ -4,6 +4,7 @@
 #include "forms/tbitbtn.h"
 
 #include "forms/tapplication.h"
+#include "forms/tformloader.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -30,7 +31,7 @@ constexpr int kFocusRectInset = 4;
 QPixmap StockClosePicture()
 {
     InitFormsResources();
-    return QPixmap(QStringLiteral(":/forms/BBCLOSE"));
+    return ReadPicture(QStringLiteral(":/forms/BBCLOSE"));
 }
 
 } // namespace

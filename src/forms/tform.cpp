@@ -59,37 +59,13 @@ void TForm::ReadDescription(const QString& resource)
         Fail(QStringLiteral("Resource %1 not found").arg(name));
 
     TFormLoader loader(*this);
-    QWidget* root = loader.load(&file, nullptr);
-    if (!loader.Problem().isEmpty())
+    if (!loader.Load(file))
         Fail(QStringLiteral("Error reading %1: %2").arg(name, loader.Problem()));
-    if (root != this) {
-        const QString why = loader.errorString().isEmpty() ? QStringLiteral("not a form description")
-                                                           : loader.errorString();
-        Fail(QStringLiteral("Error reading %1: %2").arg(name, why));
-    }
     ApplyColor();
-    ApplyDesignFonts();
     BindComponents(loader.Created());
+    if (!loader.Connect())
+        Fail(QStringLiteral("Error reading %1: %2").arg(name, loader.Problem()));
     BindEvents(loader.Created());
-}
-
-void TForm::ApplyDesignFonts()
-{
-    // A size in points means points at the design resolution; the window is laid out in pixels
-    // of that resolution, so the font gets the pixel height it had there (8 pt -> 11 px at 96).
-    auto convert = [this](QWidget* widget) {
-        QFont font = widget->font();
-        if (font.pointSizeF() > 0) {
-            font.setPixelSize(qRound(font.pointSizeF() * pixels_per_inch_ / 72.0));
-            widget->setFont(font);
-        }
-    };
-    convert(this);
-    const QList<QWidget*> children = findChildren<QWidget*>();
-    for (QWidget* child : children) {
-        if (child->testAttribute(Qt::WA_SetFont))
-            convert(child);
-    }
 }
 
 void TForm::BindComponents(const std::vector<QWidget*>& created)

@@ -57,7 +57,6 @@ protected:
 
 private:
     void ApplyColor();
-    void ApplyDesignFonts();
     void BindComponents(const std::vector<QWidget*>& created);
     void BindEvents(const std::vector<QWidget*>& created);
 

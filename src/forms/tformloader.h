@@ -1,34 +1,41 @@
 // SPDX-License-Identifier: MIT
-// Reads a form description into an existing form object, creating the layer's own controls for
-// the class names the description uses.
+// Reads a form description, a Qt Designer .ui document, into an existing form object, creating
+// the layer's own controls for the class names the description uses.
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <QUiLoader>
 
+#include <memory>
 #include <vector>
+
+class QIODevice;
+class QObject;
+class QPixmap;
+class QWidget;
 
 namespace forms {
 
+// A picture from a file or resource; a null pixmap if there is none or it cannot be read.
+QPixmap ReadPicture(const QString& path);
+
 class TForm;
 
-namespace detail {
-// Empties Qt's plugin search path while QUiLoader is constructed: its constructor loads every
-// Designer plugin it finds, before any later setting could stop it.
-struct NoPluginPaths {
-    NoPluginPaths();
-    QStringList saved;
-};
-} // namespace detail
-
-class TFormLoader : private detail::NoPluginPaths, public QUiLoader {
+class TFormLoader {
 public:
     explicit TFormLoader(TForm& form);
+    ~TFormLoader();
+    TFormLoader(const TFormLoader&) = delete;
+    TFormLoader& operator=(const TFormLoader&) = delete;
 
-    // The root element must name the form's class: the form itself is filled in, not a new one.
-    QWidget* createWidget(const QString& className, QWidget* parent = nullptr,
-                          const QString& name = QString()) override;
+    // Reads the whole document first and builds nothing unless it is well formed, then sets the
+    // form's properties and makes its controls with theirs. The root widget must name the
+    // form's class: the form itself is filled in, not a new one. False if anything did not fit;
+    // Problem() then says what.
+    bool Load(QIODevice& device);
+
+    // Then, once the form has bound its controls (a control it misses is the plainer message),
+    // the tab order and the signal connections the description lists.
+    bool Connect();
 
     // The controls made, in the order the description lists them.
     const std::vector<QWidget*>& Created() const { return created_; }
@@ -36,10 +43,21 @@ public:
     // The first thing that did not fit, empty if all did.
     const QString& Problem() const { return problem_; }
 
+    struct Node;
+
 private:
+    void Build(const Node& widget, QWidget* parent);
+    void ApplyProperty(QWidget& widget, const Node& property);
+    void ApplyTabStops(const Node& tabstops);
+    void ApplyConnections(const Node& connections);
+    QObject* Named(const QString& name) const;
+    void Fail(const QString& problem);
+
     TForm& form_;
+    std::unique_ptr<Node> ui_;
     std::vector<QWidget*> created_;
     QString problem_;
+    int pixels_per_inch_ = 96;
 };
 
 } // namespace forms

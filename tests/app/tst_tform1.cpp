@@ -205,7 +205,9 @@ void TestTForm1::WindowAsDesigned()
     QCOMPARE(form_->size(), QSize(307, 300));
     QCOMPARE(form_->Color(), forms::TForm::clBtnFace);
     QCOMPARE(form_->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-    QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    // The description's family, or where it is not installed the stand-in it is read as.
+    const QString family = form_->font().family();
+    QVERIFY2(family == QStringLiteral("MS Sans Serif") || family == QStringLiteral("Liberation Sans"), qPrintable(family));
     QCOMPARE(form_->font().pixelSize(), 11);
     QVERIFY(!form_->font().bold() && !form_->font().italic() && !form_->font().underline());
     QCOMPARE(form_->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
@@ -267,7 +269,9 @@ void TestTForm1::ControlsAsDesigned()
     }
     QCOMPARE(control->font().pixelSize(), font_pixels);
     QCOMPARE(control->font().bold(), bold);
-    QCOMPARE(control->font().family(), QStringLiteral("MS Sans Serif"));
+    // The description's family, or where it is not installed the stand-in it is read as.
+    const QString family = control->font().family();
+    QVERIFY2(family == QStringLiteral("MS Sans Serif") || family == QStringLiteral("Liberation Sans"), qPrintable(family));
     // The stand-in face, where there is no MS Sans Serif, must have the Cyrillic letters.
     const QString face = QFontInfo(control->font()).family();
     QVERIFY2(face == QStringLiteral("MS Sans Serif") || face == QStringLiteral("Liberation Sans"), qPrintable(face));

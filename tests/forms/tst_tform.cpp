@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -23,6 +24,40 @@ QString ReadAll(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// TTESTFORM.ui with one text replaced ("*": the whole document), as TFORM.ui in dir; empty if
+// the text is not there to replace.
+QString WriteVariant(const QTemporaryDir& dir, const QString& from, const QString& to)
+{
+    const QString good = ReadAll(QStringLiteral(":/TTESTFORM.ui"));
+    if (!good.contains(from) && from != QStringLiteral("*"))
+        return {};
+    const QString variant = from == QStringLiteral("*") ? to : QString(good).replace(from, to);
+    const QString path = dir.filePath(QStringLiteral("TFORM.ui"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(variant.toUtf8());
+    return path;
+}
+
+// Constructs the test form from another description; the message of the EReadError it fails
+// with, empty if it loads.
+QString FailureReading(const QString& path, const std::function<void(TTestForm&)>& check = {})
+{
+    const QString saved = TTestForm::description;
+    TTestForm::description = path;
+    QString message;
+    try {
+        TTestForm form(nullptr);
+        if (check)
+            check(form);
+    } catch (const forms::EReadError& error) {
+        message = QString::fromStdString(error.Message());
+    }
+    TTestForm::description = saved;
+    return message;
 }
 
 } // namespace
@@ -45,6 +80,7 @@ private slots:
 
     void DamagedDescriptionFails_data();
     void DamagedDescriptionFails();
+    void EnumsSetsAndConnectionsAreRead();
 };
 
 void TestTForm::WindowProperties()
@@ -86,7 +122,9 @@ void TestTForm::DesignPointsBecomePixels()
     QVERIFY(w != nullptr);
     QCOMPARE(w->font().pixelSize(), pixels);
     QCOMPARE(w->font().bold(), bold);
-    QCOMPARE(w->font().family(), QStringLiteral("MS Sans Serif"));
+    // The description's family, or where it is not installed the stand-in it is read as.
+    const QString family = w->font().family();
+    QVERIFY2(family == QStringLiteral("MS Sans Serif") || family == QStringLiteral("Liberation Sans"), qPrintable(family));
     // Whatever face stands in, it must have the Cyrillic captions' letters.
     const QFontInfo info(w->font());
     QVERIFY2(info.family() == QStringLiteral("MS Sans Serif") || info.family() == QStringLiteral("Liberation Sans"),
@@ -162,6 +200,29 @@ void TestTForm::DamagedDescriptionFails_data()
     QTest::newRow("control of the wrong class") << "class=\"TLabel\" name=\"Label1\""
                                                 << "class=\"TEdit\" name=\"Label1\""
                                                 << "Label1 is a forms::TEdit, not a forms::TLabel";
+    QTest::newRow("a layout") << "<widget class=\"TEdit\"" << "<layout class=\"QVBoxLayout\"/><widget class=\"TEdit\""
+                              << "TestForm has a layout, which this program does not read";
+    QTest::newRow("misspelt property") << "\"windowTitle\"" << "\"windowTitel\""
+                                       << "windowTitel is not a property of TTestForm";
+    QTest::newRow("unreadable value") << "<bool>false</bool>" << "<bool>no</bool>"
+                                      << "Label1.AutoSize has a bool value that cannot be read";
+    QTest::newRow("value of an unknown kind") << "<string notr=\"true\">Test form</string>" << "<url>x</url>"
+                                              << "TestForm.windowTitle has a value of kind url";
+    QTest::newRow("no such enumerator") << "bkClose" << "bkShut"
+                                        << "BitBtn2.Kind has a string value that cannot be read";
+    QTest::newRow("wrong type for the property") << "<rect><x>10</x><y>10</y><width>80</width><height>21</height></rect>"
+                                                 << "<bool>true</bool>" << "Edit1.geometry cannot be set to a bool";
+    QTest::newRow("missing picture") << "<string>BitBtn1Click</string>\n   </property>"
+                                     << "<string>BitBtn1Click</string>\n   </property>\n   <property name=\"Glyph\" "
+                                        "stdset=\"0\"><pixmap>:/no/such/picture</pixmap></property>"
+                                     << "BitBtn1.Glyph: picture :/no/such/picture not found";
+    QTest::newRow("tab stop naming no control") << "<tabstop>BitBtn2</tabstop>" << "<tabstop>BitBtn7</tabstop>"
+                                                << "tab stop BitBtn7 is not a control";
+    QTest::newRow("connection to no slot")
+        << "</tabstops>"
+        << "</tabstops><connections><connection><sender>BitBtn1</sender><signal>clicked()</signal>"
+           "<receiver>Edit1</receiver><slot>wipe()</slot></connection></connections>"
+        << "cannot connect BitBtn1.clicked() to Edit1.wipe()";
     QTest::newRow("misspelt handler") << "<string>BitBtn1Click</string>" << "<string>BitBtn1Clik</string>"
                                       << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik";
 }
@@ -171,26 +232,42 @@ void TestTForm::DamagedDescriptionFails()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, says);
-    const QString good = ReadAll(QStringLiteral(":/TTESTFORM.ui"));
-    QVERIFY(good.contains(from) || from == QStringLiteral("*"));
-    const QString damaged = from == QStringLiteral("*") ? QString() : QString(good).replace(from, to);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TFORM.ui"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(damaged.toUtf8());
-    file.close();
+    const QString path = WriteVariant(dir, from, to);
+    QVERIFY(!path.isEmpty());
+    const QString message = FailureReading(path);
+    QVERIFY2(!message.isEmpty() && message.contains(says), qPrintable(message));
+}
 
-    const QString saved = TTestForm::description;
-    TTestForm::description = path;
-    QString message;
-    try {
-        TTestForm form(nullptr);
-    } catch (const forms::EReadError& error) {
-        message = QString::fromStdString(error.Message());
-    }
-    TTestForm::description = saved;
-    QVERIFY2(message.contains(says), qPrintable(message));
+void TestTForm::EnumsSetsAndConnectionsAreRead()
+{
+    QTemporaryDir dir;
+    const QString path = WriteVariant(
+        dir, QStringLiteral("</tabstops>"),
+        QStringLiteral("</tabstops>\n <connections>\n  <connection>\n   <sender>BitBtn1</sender>\n"
+                       "   <signal>clicked()</signal>\n   <receiver>Edit1</receiver>\n   <slot>clear()</slot>\n"
+                       "  </connection>\n </connections>"));
+    QVERIFY(!path.isEmpty());
+    QTemporaryDir dir2;
+    const QString message = FailureReading(path, [](TTestForm& form) {
+        form.Edit1->setText(QStringLiteral("12"));
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QCOMPARE(form.Edit1->text(), QString());
+        QCOMPARE(form.clicks, 1);
+    });
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+
+    const QString aligned = WriteVariant(
+        dir2, QStringLiteral("<property name=\"AutoSize\" stdset=\"0\">"),
+        QStringLiteral("<property name=\"alignment\"><set>Qt::AlignRight|Qt::AlignBottom</set></property>\n"
+                       "   <property name=\"textFormat\"><enum>Qt::RichText</enum></property>\n"
+                       "   <property name=\"AutoSize\" stdset=\"0\">"));
+    QVERIFY(!aligned.isEmpty());
+    const QString failure = FailureReading(aligned, [](TTestForm& form) {
+        QCOMPARE(form.Label1->alignment(), Qt::AlignRight | Qt::AlignBottom);
+        QCOMPARE(form.Label1->textFormat(), Qt::RichText);
+    });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_MAIN(TestTForm)
