@@ -13,7 +13,7 @@ namespace {
 
 // Qt's own interface for a label shows its caption only as the name, and hides it once the label
 // has an accessible name of its own, as the result boxes have: then a screen reader could not
-// read the result at all. Here the caption is always the value.
+// read the result at all. Here the caption is the value wherever the name does not say it already.
 class TLabelAccessible : public QAccessibleWidget {
 public:
     explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -25,7 +25,8 @@ public:
         case QAccessible::Name:
             return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
         case QAccessible::Value:
-            return label->text();
+            return label->accessibleName().isEmpty() || label->accessibleName() == label->text() ? QString()
+                                                                                                 : label->text();
         default:
             return QAccessibleWidget::text(t);
         }

@@ -692,14 +692,15 @@ void TestTForm1::AccessibleNamesAndRoles_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
-    QTest::newRow("prompt") << "Label3" << "Введите 2 целых числа:" << int(QAccessible::StaticText);
-    QTest::newRow("first edit") << "Edit1" << "Первое число" << int(QAccessible::EditableText);
-    QTest::newRow("second edit") << "Edit2" << "Второе число" << int(QAccessible::EditableText);
-    QTest::newRow("НОД button") << "BitBtn1" << "НОД" << int(QAccessible::Button);
-    QTest::newRow("НОК button") << "BitBtn2" << "НОК" << int(QAccessible::Button);
-    QTest::newRow("Close button") << "BitBtn3" << "Закрыть" << int(QAccessible::Button);
-    QTest::newRow("НОД result") << "Label1" << "Результат НОД" << int(QAccessible::StaticText);
-    QTest::newRow("НОК result") << "Label2" << "Результат НОК" << int(QAccessible::StaticText);
+    QTest::addColumn<bool>("valued");  // the caption is read as the value, after the name
+    QTest::newRow("prompt") << "Label3" << "Введите 2 целых числа:" << int(QAccessible::StaticText) << false;
+    QTest::newRow("first edit") << "Edit1" << "Первое число" << int(QAccessible::EditableText) << false;
+    QTest::newRow("second edit") << "Edit2" << "Второе число" << int(QAccessible::EditableText) << false;
+    QTest::newRow("НОД button") << "BitBtn1" << "НОД" << int(QAccessible::Button) << false;
+    QTest::newRow("НОК button") << "BitBtn2" << "НОК" << int(QAccessible::Button) << false;
+    QTest::newRow("Close button") << "BitBtn3" << "Закрыть" << int(QAccessible::Button) << false;
+    QTest::newRow("НОД result") << "Label1" << "Результат НОД" << int(QAccessible::StaticText) << true;
+    QTest::newRow("НОК result") << "Label2" << "Результат НОК" << int(QAccessible::StaticText) << true;
 }
 
 void TestTForm1::AccessibleNamesAndRoles()
@@ -707,6 +708,7 @@ void TestTForm1::AccessibleNamesAndRoles()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(int, role);
+    QFETCH(bool, valued);
     auto* widget = form_->findChild<QWidget*>(control);
     QVERIFY(widget != nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
@@ -718,8 +720,12 @@ void TestTForm1::AccessibleNamesAndRoles()
     QCOMPARE(iface->parent()->object(), form_.get());
     QVERIFY(iface->parent()->indexOfChild(iface) >= 0);
     if (auto* label = qobject_cast<forms::TLabel*>(widget)) {
-        // The caption is the value, so a named result box still reads out its result.
-        QCOMPARE(iface->text(QAccessible::Value), label->text());
+        // A named result box still reads out its result (a caption stands in for one here: both
+        // start empty); the prompt's name is its caption, read once.
+        if (valued)
+            label->SetCaption("-2147483648");
+        QCOMPARE(iface->text(QAccessible::Value), valued ? label->text() : QString());
+        QCOMPARE(iface->text(QAccessible::Name), name);
         QVERIFY(!iface->state().focusable);
     }
 }
