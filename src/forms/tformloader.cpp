@@ -87,7 +87,8 @@ bool Parse(QIODevice& device, Node& root, QString& problem)
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            if (!open.empty() && !reader.isWhitespace())
+            // Kept whole: a caption may be spaces alone. Numbers and names are trimmed where read.
+            if (!open.empty())
                 open.back()->text += reader.text();
             break;
         default:
@@ -428,7 +429,7 @@ void TFormLoader::ApplyProperty(QWidget& widget, const Node& property)
         return;
     }
     if (!ok) {
-        Fail(QStringLiteral("%1 has a %2 value that cannot be read").arg(where, kind));
+        Fail(QStringLiteral("%1: the %2 value cannot be read").arg(where, kind));
         return;
     }
 
@@ -442,7 +443,7 @@ void TFormLoader::ApplyProperty(QWidget& widget, const Node& property)
         return;
     }
     if (!target.isWritable() || !target.write(&widget, variant))
-        Fail(QStringLiteral("%1 cannot be set to a %2").arg(where, kind));
+        Fail(QStringLiteral("%1 cannot be set from a %2 value").arg(where, kind));
 }
 
 void TFormLoader::ApplyTabStops(const Node& tabstops)

@@ -205,13 +205,13 @@ void TestTForm::DamagedDescriptionFails_data()
     QTest::newRow("misspelt property") << "\"windowTitle\"" << "\"windowTitel\""
                                        << "windowTitel is not a property of TTestForm";
     QTest::newRow("unreadable value") << "<bool>false</bool>" << "<bool>no</bool>"
-                                      << "Label1.AutoSize has a bool value that cannot be read";
+                                      << "Label1.AutoSize: the bool value cannot be read";
     QTest::newRow("value of an unknown kind") << "<string notr=\"true\">Test form</string>" << "<url>x</url>"
                                               << "TestForm.windowTitle has a value of kind url";
     QTest::newRow("no such enumerator") << "bkClose" << "bkShut"
-                                        << "BitBtn2.Kind has a string value that cannot be read";
+                                        << "BitBtn2.Kind: the string value cannot be read";
     QTest::newRow("wrong type for the property") << "<rect><x>10</x><y>10</y><width>80</width><height>21</height></rect>"
-                                                 << "<bool>true</bool>" << "Edit1.geometry cannot be set to a bool";
+                                                 << "<bool>true</bool>" << "Edit1.geometry cannot be set from a bool value";
     QTest::newRow("missing picture") << "<string>BitBtn1Click</string>\n   </property>"
                                      << "<string>BitBtn1Click</string>\n   </property>\n   <property name=\"Glyph\" "
                                         "stdset=\"0\"><pixmap>:/no/such/picture</pixmap></property>"
