@@ -80,6 +80,7 @@ private slots:
 
     void DamagedDescriptionFails_data();
     void DamagedDescriptionFails();
+    void PointsFollowTheDesignResolution();
     void EnumsSetsAndConnectionsAreRead();
 };
 
@@ -237,6 +238,25 @@ void TestTForm::DamagedDescriptionFails()
     QVERIFY(!path.isEmpty());
     const QString message = FailureReading(path);
     QVERIFY2(!message.isEmpty() && message.contains(says), qPrintable(message));
+}
+
+void TestTForm::PointsFollowTheDesignResolution()
+{
+    // Designed at 120 pixels per inch, wherever the property stands: 8 points are 13 pixels there
+    // and 10 points 17, before and after the property in the description alike.
+    QTemporaryDir dir;
+    const QString path = WriteVariant(
+        dir, QStringLiteral("<property name=\"Color\" stdset=\"0\">"),
+        QStringLiteral("<property name=\"PixelsPerInch\" stdset=\"0\"><number>120</number></property>\n"
+                       "  <property name=\"Color\" stdset=\"0\">"));
+    QVERIFY(!path.isEmpty());
+    const QString message = FailureReading(path, [](TTestForm& form) {
+        QCOMPARE(form.PixelsPerInch(), 120);
+        QCOMPARE(form.font().pixelSize(), 13);
+        QCOMPARE(form.Label1->font().pixelSize(), 17);
+        QCOMPARE(form.Edit1->font().pixelSize(), 13);
+    });
+    QVERIFY2(message.isEmpty(), qPrintable(message));
 }
 
 void TestTForm::EnumsSetsAndConnectionsAreRead()
