@@ -1,0 +1,874 @@
+// SPDX-License-Identifier: MIT
+// The main window under a long random workout of keys and clicks. A model of the two edits, the
+// focus, the result boxes and the working numbers runs beside the window; every command that
+// fires is checked against the calculation core, every error box is checked and dismissed, and
+// after every event the window must look as the model says. The workout is reproducible from its
+// seed, which every failure prints with the event number and the events before it.
+//
+//   NODNOK_WORKOUT_SEED=7 tst_workout                 another seed
+//   NODNOK_WORKOUT_EVENTS=200000 tst_workout          a longer workout
+//   for s in $(seq 1 50); do NODNOK_WORKOUT_SEED=$s tst_workout -silent || break; done
+#include "app/Unit1.h"
+
+#include "calc/commands.h"
+#include "calc/errors.h"
+#include "forms/tapplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using forms::Application;
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 20261222;
+constexpr std::uint64_t kDefaultEvents = 20000;
+// Events shown with a failure: enough to replay the edit's last texts by hand.
+constexpr std::size_t kRecentEvents = 24;
+// Put into the window's working numbers before every event, so a command that runs when none
+// should (or twice when once was due) shows even when its result text is the one already shown.
+constexpr std::int32_t kPoisonNumber1 = 0x13572468;
+constexpr std::int32_t kPoisonNumber2 = -0x2468ACE0;
+constexpr std::int32_t kPoisonRemainder = 0x0BADF00D;
+
+std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback)
+{
+    bool ok = false;
+    const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok, 0);
+    return ok ? value : fallback;
+}
+
+// The same draws from the same seed on every standard library: the engine is fully specified,
+// the library's distributions are not, so the draws are plain arithmetic on its output.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : engine_(seed) {}
+
+    int Below(int n) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(n)); }
+    bool Percent(int chance) { return Below(100) < chance; }
+    std::int64_t Between(std::int64_t low, std::int64_t high)
+    {
+        const auto span = static_cast<std::uint64_t>(high - low) + 1;
+        return low + static_cast<std::int64_t>(span == 0 ? engine_() : engine_() % span);
+    }
+    template <class T, std::size_t N>
+    const T& Pick(const std::array<T, N>& items)
+    {
+        return items[static_cast<std::size_t>(Below(static_cast<int>(N)))];
+    }
+    template <class T>
+    const T& Pick(const std::vector<T>& items)
+    {
+        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// What a line edit holds, as QLineEdit reports it: no selection is start -1, length 0.
+struct EditState {
+    QString text;
+    int cursor = 0;
+    int selection_start = -1;
+    int selection_length = 0;
+
+    bool HasSelection() const { return selection_length > 0; }
+    void Deselect()
+    {
+        selection_start = -1;
+        selection_length = 0;
+    }
+    void RemoveSelection()
+    {
+        if (!HasSelection())
+            return;
+        text.remove(selection_start, selection_length);
+        cursor = selection_start;
+        Deselect();
+    }
+    void Insert(const QString& typed)
+    {
+        RemoveSelection();
+        text.insert(cursor, typed);
+        cursor += static_cast<int>(typed.size());
+    }
+    void Backspace()
+    {
+        if (HasSelection()) {
+            RemoveSelection();
+        } else if (cursor > 0) {
+            text.remove(cursor - 1, 1);
+            --cursor;
+        }
+    }
+    void Delete()
+    {
+        if (HasSelection())
+            RemoveSelection();
+        else if (cursor < text.size())
+            text.remove(cursor, 1);
+    }
+    void SelectAll()
+    {
+        cursor = static_cast<int>(text.size());
+        if (text.isEmpty()) {
+            Deselect();
+        } else {
+            selection_start = 0;
+            selection_length = static_cast<int>(text.size());
+        }
+    }
+    void MoveTo(int position)
+    {
+        cursor = position;
+        Deselect();
+    }
+
+    static EditState Of(const QLineEdit* edit)
+    {
+        return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectionLength()};
+    }
+    friend bool operator==(const EditState&, const EditState&) = default;
+    QString Describe() const
+    {
+        return QStringLiteral("\"%1\" (cursor %2, selection %3+%4)")
+            .arg(text)
+            .arg(cursor)
+            .arg(selection_start)
+            .arg(selection_length);
+    }
+};
+
+struct SeenBox {
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QPointer<QWidget> owner;
+    bool modal = false;
+    int open_boxes = 0;
+};
+
+// Records every message box as it is shown and dismisses it at once, from the box's own event
+// loop: no polling, so thousands of boxes cost little. While a box is up it may first try to
+// reach the window behind it, which must take none of that input.
+class BoxDismisser : public QObject {
+public:
+    BoxDismisser(Dice& dice, QWidget& form) : dice_(dice), form_(form) { qApp->installEventFilter(this); }
+    ~BoxDismisser() override { qApp->removeEventFilter(this); }
+    BoxDismisser(const BoxDismisser&) = delete;
+    BoxDismisser& operator=(const BoxDismisser&) = delete;
+
+    std::vector<SeenBox> boxes;
+    QStringList problems;
+    QStringList ways;  // how each box was dismissed, for the failure report
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box == nullptr)
+            return false;
+        SeenBox seen;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        seen.icon = box->icon();
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons << button->text();
+        seen.owner = box->parentWidget();
+        seen.modal = box->isModal();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible())
+                ++seen.open_boxes;
+        }
+        boxes.push_back(seen);
+        QMetaObject::invokeMethod(this, [this, guarded = QPointer<QMessageBox>(box)] { Dismiss(guarded); },
+                                  Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Dismiss(QMessageBox* box)
+    {
+        if (box == nullptr || !box->isVisible())
+            return;
+        QWindow* behind = form_.windowHandle();
+        if (dice_.Percent(25)) {
+            // Into the first edit and a digit after: if either got through, the edit would change.
+            auto* edit = form_.findChild<QWidget*>(QStringLiteral("Edit1"));
+            QTest::mouseClick(behind, Qt::LeftButton, {}, edit->geometry().center());
+            QTest::keyClick(behind, '7');
+            ways << QStringLiteral("poked the window behind");
+        }
+        switch (dice_.Below(3)) {
+        case 0:
+            ways << QStringLiteral("clicked OK");
+            if (!box->buttons().isEmpty())
+                QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+            break;
+        case 1:
+            ways << QStringLiteral("pressed Enter");
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            break;
+        default:
+            ways << QStringLiteral("pressed Esc");
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+            break;
+        }
+        if (box->isVisible()) {
+            problems << QStringLiteral("the error box stayed open after it was %1").arg(ways.last());
+            box->done(QMessageBox::Ok);
+        }
+    }
+
+    Dice& dice_;
+    QWidget& form_;
+};
+
+enum class Command { Gcd, Lcm };
+
+QtMessageHandler test_log = nullptr;
+
+// The offscreen platform says this for every message box it shows; thousands of them would bury
+// a warning that matters.
+void WithoutBoxSizeNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    test_log(type, context, message);
+}
+
+} // namespace
+
+class TestWorkout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Application->Initialize();
+        test_log = qInstallMessageHandler(WithoutBoxSizeNotes);
+    }
+    void cleanupTestCase() { qInstallMessageHandler(test_log); }
+    void RandomEventsAgreeWithTheCore();
+};
+
+namespace {
+
+// Drives one window with random events and keeps the model of what it must show.
+class Workout {
+public:
+    Workout(TForm1& form, std::uint64_t seed)
+        : form_(form), window_(form.windowHandle()), seed_(seed), dice_(seed), dismisser_(dice_, form),
+          controls_{form.Edit1, form.Edit2, form.BitBtn1, form.BitBtn2, form.BitBtn3},
+          separator_(Application->DecimalSeparator())
+    {
+    }
+
+    // Runs at least `events` events; the failure report, or empty when all agreed.
+    QString Run(std::uint64_t events);
+    // Sets the edits by hand as a user would and asks for the divisor; the failure, or empty.
+    QString Finish(const QString& first, const QString& second, const QString& divisor);
+
+    std::array<int, 4> outcomes{};  // GCD shown, GCD error, LCM shown, LCM error
+    std::uint64_t Sent() const { return sent_; }
+
+private:
+    enum Focus { kEdit1, kEdit2, kGcdButton, kLcmButton, kCloseButton, kFocusCount };
+
+    bool OnEdit() const { return focus_ == kEdit1 || focus_ == kEdit2; }
+    EditState& FocusedEdit() { return edits_[focus_]; }
+
+    // One event each.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Type(QChar c);
+    void Click(int control, bool twice);
+    void ClickAside();
+
+    void MoveFocus(int to);
+    void Fire(Command command);
+    void Sent(const QString& what);
+
+    void Step();
+    void TypeSnippet();
+    QString Snippet();
+    QChar RandomChar();
+
+    QString Check();
+    QString Report(const QString& problem) const;
+
+    TForm1& form_;
+    QWindow* window_;
+    std::uint64_t seed_;
+    Dice dice_;
+    BoxDismisser dismisser_;
+    std::array<QWidget*, kFocusCount> controls_;
+    char separator_;
+
+    // The model.
+    std::array<EditState, 2> edits_;
+    std::array<QPoint, 2> last_double_click_{QPoint(-100, -100), QPoint(-100, -100)};
+    int focus_ = kEdit1;
+    QString label1_;
+    QString label2_;
+    calc::WorkingNumbers numbers_;
+    QStringList expected_boxes_;
+
+    std::uint64_t sent_ = 0;
+    std::deque<QString> recent_;
+    QString problem_;  // from a step that could not be checked the usual way
+};
+
+QString ToQString(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+bool IsNumber(const QString& text)
+{
+    try {
+        calc::StrToInt(ToBytes(text));
+        return true;
+    } catch (const calc::EConvertError&) {
+        return false;
+    }
+}
+
+void Workout::Sent(const QString& what)
+{
+    ++sent_;
+    recent_.push_back(QStringLiteral("#%1 %2").arg(sent_).arg(what));
+    if (recent_.size() > kRecentEvents)
+        recent_.pop_front();
+}
+
+void Workout::MoveFocus(int to)
+{
+    if (to == focus_)
+        return;
+    // An edit left by any means but a box or a popup loses its selection; one entered from the
+    // keyboard selects its whole text.
+    if (OnEdit())
+        FocusedEdit().Deselect();
+    focus_ = to;
+}
+
+void Workout::Fire(Command command)
+{
+    const std::string text1 = ToBytes(edits_[kEdit1].text);
+    const std::string text2 = ToBytes(edits_[kEdit2].text);
+    // The text from fresh numbers, as a command is a function of the two texts; the window's
+    // fields follow the same command run on the model's numbers.
+    calc::WorkingNumbers fresh;
+    const bool gcd = command == Command::Gcd;
+    try {
+        const calc::ResultText shown = gcd ? calc::GcdCommand(text1, text2, fresh)
+                                           : calc::LcmCommand(text1, text2, separator_, fresh);
+        (gcd ? label1_ : label2_) = ToQString(shown.view());
+        ++outcomes[gcd ? 0 : 2];
+    } catch (const calc::Exception& error) {
+        expected_boxes_ << ToQString(calc::ErrorBoxText(error.Message()));
+        ++outcomes[gcd ? 1 : 3];
+    }
+    try {
+        if (gcd)
+            calc::GcdCommand(text1, text2, numbers_);
+        else
+            calc::LcmCommand(text1, text2, separator_, numbers_);
+    } catch (const calc::Exception&) {
+        // What the fields hold after a failure is part of the model.
+    }
+}
+
+void Workout::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift_tab = key == Qt::Key_Backtab;
+    const bool ctrl_a = key == Qt::Key_A && modifiers == Qt::ControlModifier;
+    QString name = QKeySequence(key | modifiers).toString();
+    if (shift_tab)
+        name = QStringLiteral("Shift+Tab");
+    if (key == Qt::Key_Tab || shift_tab) {
+        const int to = (focus_ + (shift_tab ? kFocusCount - 1 : 1)) % kFocusCount;
+        MoveFocus(to);
+        if (OnEdit())
+            FocusedEdit().SelectAll();
+    } else if (!OnEdit()) {
+        switch (key) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Up: {
+            const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+            MoveFocus((focus_ + (forward ? 1 : kFocusCount - 1)) % kFocusCount);
+            if (OnEdit())
+                FocusedEdit().SelectAll();
+            break;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Space:
+            if (focus_ == kCloseButton) {
+                problem_ = QStringLiteral("the workout pressed Close");  // it never should
+                return;
+            }
+            Fire(focus_ == kGcdButton ? Command::Gcd : Command::Lcm);
+            break;
+        default:
+            break;  // no other key presses a button or moves the focus
+        }
+    } else {
+        EditState& edit = FocusedEdit();
+        switch (key) {
+        case Qt::Key_Backspace: edit.Backspace(); break;
+        case Qt::Key_Delete: edit.Delete(); break;
+        case Qt::Key_Home: edit.MoveTo(0); break;
+        case Qt::Key_End: edit.MoveTo(static_cast<int>(edit.text.size())); break;
+        // The cursor steps one character from where it is and a selection goes, as in the
+        // Windows keyboard scheme: a selection does not first collapse to its own end.
+        case Qt::Key_Left: edit.MoveTo(qMax(0, edit.cursor - 1)); break;
+        case Qt::Key_Right: edit.MoveTo(qMin(static_cast<int>(edit.text.size()), edit.cursor + 1)); break;
+        case Qt::Key_Space: edit.Insert(QStringLiteral(" ")); break;
+        default:
+            if (ctrl_a)
+                edit.SelectAll();
+            break;  // Enter, Esc, Up and Down change nothing in an edit
+        }
+    }
+    Sent(name);
+    if (shift_tab)
+        QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(window_, key, modifiers);
+}
+
+void Workout::Type(QChar c)
+{
+    if (OnEdit())
+        FocusedEdit().Insert(QString(c));
+    if (c.unicode() < 128) {
+        Sent(QStringLiteral("'%1'").arg(c));
+        QTest::keyClick(window_, c.toLatin1());
+    } else {
+        // A letter of another keyboard layout: a key the test library has no name for.
+        Sent(QStringLiteral("'%1' (U+%2)").arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void Workout::Click(int control, bool twice)
+{
+    QWidget* target = controls_[static_cast<std::size_t>(control)];
+    const QRect area = target->rect().adjusted(1, 1, -1, -1);
+    QPoint at;
+    do {
+        at = QPoint(static_cast<int>(dice_.Between(area.left(), area.right())),
+                    static_cast<int>(dice_.Between(area.top(), area.bottom())));
+        // An edit takes a click soon after a double click near the same spot as a triple click
+        // and selects everything; soon is real time, so the workout keeps its clicks apart.
+    } while (control <= kEdit2 && !twice
+             && (at - last_double_click_[static_cast<std::size_t>(control)]).manhattanLength()
+                    <= QApplication::startDragDistance());
+    if (control <= kEdit2 && twice)
+        last_double_click_[static_cast<std::size_t>(control)] = at;
+    MoveFocus(control);
+    if (control == kGcdButton || control == kLcmButton) {
+        // A double click on a button counts as two clicks.
+        for (int i = 0; i < (twice ? 2 : 1); ++i)
+            Fire(control == kGcdButton ? Command::Gcd : Command::Lcm);
+    }
+    Sent(QStringLiteral("%1 %2 at %3,%4")
+             .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"), target->objectName())
+             .arg(at.x())
+             .arg(at.y()));
+    const QPoint in_window = target->mapTo(&form_, at);
+    if (twice)
+        QTest::mouseDClick(window_, Qt::LeftButton, {}, in_window);
+    else
+        QTest::mouseClick(window_, Qt::LeftButton, {}, in_window);
+    if (control == kEdit1 || control == kEdit2) {
+        // Where the caret lands and which word a double click takes (none on a blank) is the
+        // edit's own business; the model takes them over once the click has kept the text and,
+        // if single, selected nothing.
+        EditState& edit = edits_[static_cast<std::size_t>(control)];
+        const EditState now = EditState::Of(static_cast<QLineEdit*>(target));
+        if (now.text != edit.text)
+            problem_ = QStringLiteral("a click changed %1 to %2").arg(target->objectName(), now.Describe());
+        else if (!twice && now.HasSelection())
+            problem_ = QStringLiteral("a click into %1 selected text: %2").arg(target->objectName(), now.Describe());
+        edit = now;
+    }
+}
+
+void Workout::ClickAside()
+{
+    // The labels and the window's own face take neither the focus nor the click.
+    static const std::array<QString, 4> kAside{QStringLiteral("Label1"), QStringLiteral("Label2"),
+                                               QStringLiteral("Label3"), QString()};
+    const QString name = dice_.Pick(kAside);
+    QPoint at;
+    if (name.isEmpty()) {
+        at = QPoint(static_cast<int>(dice_.Between(280, 300)), static_cast<int>(dice_.Between(10, 290)));
+    } else {
+        const QRect area = form_.findChild<QWidget*>(name)->geometry().adjusted(1, 1, -1, -1);
+        at = QPoint(static_cast<int>(dice_.Between(area.left(), area.right())),
+                    static_cast<int>(dice_.Between(area.top(), area.bottom())));
+    }
+    Sent(QStringLiteral("click %1 at %2,%3")
+             .arg(name.isEmpty() ? QStringLiteral("the window") : name)
+             .arg(at.x())
+             .arg(at.y()));
+    if (dice_.Percent(30))
+        QTest::mouseDClick(window_, Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(window_, Qt::LeftButton, {}, at);
+}
+
+QChar Workout::RandomChar()
+{
+    static const QString kSigns = QStringLiteral("+-");
+    static const QString kHex = QStringLiteral("abcdefABCDEF");
+    static const QString kLetters = QStringLiteral("ghijklmnopqrstuvwyzGHIJKLMNOPQRSTUVWYZ");
+    static const QString kOther = QStringLiteral(".,_*/#'\"<>");
+    // A Cyrillic letter, a no-break space, an Arabic-Indic digit: none of them is a number's.
+    static const QString kForeign = QStringLiteral("ж\u00a0٣é");
+    const int kind = dice_.Below(100);
+    auto from = [this](const QString& set) { return set[dice_.Below(static_cast<int>(set.size()))]; };
+    if (kind < 40)
+        return QChar(u'0' + dice_.Below(10));
+    if (kind < 50)
+        return from(kSigns);
+    if (kind < 56)
+        return QChar(u'$');
+    if (kind < 62)
+        return dice_.Percent(50) ? QChar(u'x') : QChar(u'X');
+    if (kind < 72)
+        return from(kHex);
+    if (kind < 80)
+        return from(kLetters);
+    if (kind < 92)
+        return QChar(u' ');
+    if (kind < 97)
+        return from(kOther);
+    return from(kForeign);
+}
+
+QString Workout::Snippet()
+{
+    static const std::array<std::int64_t, 6> kEdges{2147483647LL, -2147483648LL, 0, 1, -1, 4294967295LL};
+    static const std::array<QString, 5> kHexPrefixes{QStringLiteral("$"), QStringLiteral("x"), QStringLiteral("X"),
+                                                     QStringLiteral("0x"), QStringLiteral("0X")};
+    static const std::array<std::uint32_t, 6> kHexEdges{0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0, 1, 0x10000000u};
+    QString text;
+    const int kind = dice_.Below(100);
+    if (kind < 15) {  // a decimal number at or beside the edges of 32 bits
+        text = QString::number(dice_.Pick(kEdges) + (dice_.Percent(50) ? 0 : dice_.Between(-3, 3)));
+    } else if (kind < 30) {  // hexadecimal, sometimes one digit too many
+        const auto digits = static_cast<std::uint64_t>(dice_.Pick(kHexEdges)) + static_cast<std::uint64_t>(dice_.Between(0, 2));
+        QString hex = QString::number(dice_.Percent(10) ? digits * 16 + 15 : digits, 16);
+        if (dice_.Percent(50))
+            hex = hex.toUpper();
+        if (dice_.Percent(20))
+            hex.prepend(QString(dice_.Below(4), u'0'));
+        text = (dice_.Percent(30) ? QString(dice_.Percent(50) ? u'-' : u'+') : QString()) + dice_.Pick(kHexPrefixes) + hex;
+    } else if (kind < 60) {  // small numbers with common factors, so the results vary
+        text = QString::number(dice_.Between(1, 60) * dice_.Pick(std::array<std::int64_t, 5>{1, 6, 12, 36, 720}));
+        if (dice_.Percent(25))
+            text.prepend(u'-');
+    } else if (kind < 72) {  // any 32-bit number
+        text = QString::number(dice_.Between(-2147483648LL, 2147483647LL));
+    } else if (kind < 82) {  // near the largest magnitudes, for the longest multiples
+        text = QString::number(dice_.Between(2147480000LL, 2147483647LL) * (dice_.Percent(50) ? 1 : -1));
+    } else if (kind < 90) {  // beyond 32 bits
+        text = QString::number(dice_.Between(2147483648LL, 99999999999LL) * (dice_.Percent(50) ? 1 : -1));
+    } else {  // zero, the units and the one quotient that overflows: -2147483648 by -1
+        text = QString::number(dice_.Pick(std::array<std::int64_t, 5>{0, 1, -1, -2147483648LL, 2}));
+    }
+    if (dice_.Percent(15))
+        text.prepend(QString(1 + dice_.Below(3), u' '));
+    if (dice_.Percent(5))
+        text.append(RandomChar());
+    return text;
+}
+
+void Workout::TypeSnippet()
+{
+    if (dice_.Percent(85))
+        Key(Qt::Key_A, Qt::ControlModifier);  // replace what is there
+    for (const QChar c : Snippet()) {
+        if (c == u' ')
+            Key(Qt::Key_Space);
+        else
+            Type(c);
+        if (!problem_.isEmpty())
+            return;
+    }
+}
+
+void Workout::Step()
+{
+    const int roll = dice_.Below(100);
+    if (OnEdit()) {
+        const auto length = FocusedEdit().text.size();
+        if (length > 24 && dice_.Percent(30)) {
+            // Long texts are cleared now and then, at once or key by key.
+            if (dice_.Percent(50)) {
+                Key(Qt::Key_A, Qt::ControlModifier);
+                Key(Qt::Key_Backspace);
+            } else {
+                Key(Qt::Key_End);
+                for (int i = dice_.Below(static_cast<int>(length)); i >= 0 && problem_.isEmpty(); --i)
+                    Key(Qt::Key_Backspace);
+            }
+            return;
+        }
+        if (!IsNumber(FocusedEdit().text) && dice_.Percent(35)) {
+            // Most texts turn out not to be numbers; a fresh one now and then keeps both kinds
+            // of outcome coming.
+            TypeSnippet();
+        } else if (roll < 14) {
+            const QChar c = RandomChar();
+            if (c == u' ')
+                Key(Qt::Key_Space);
+            else
+                Type(c);
+        } else if (roll < 34) {
+            TypeSnippet();
+        } else if (roll < 42) {
+            Key(Qt::Key_Backspace);
+        } else if (roll < 44) {
+            Key(Qt::Key_Delete);
+        } else if (roll < 50) {
+            Key(dice_.Pick(std::array<Qt::Key, 6>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Left, Qt::Key_Right,
+                                                  Qt::Key_Home, Qt::Key_End}));
+        } else if (roll < 52) {
+            Key(dice_.Percent(50) ? Qt::Key_Up : Qt::Key_Down);
+        } else if (roll < 54) {
+            Key(Qt::Key_A, Qt::ControlModifier);
+        } else if (roll < 66) {
+            Key(Qt::Key_Tab);
+        } else if (roll < 70) {
+            Key(Qt::Key_Backtab);
+        } else if (roll < 74) {
+            Key(dice_.Percent(75) ? Qt::Key_Return : Qt::Key_Escape);
+        } else if (roll < 81) {
+            Click(dice_.Below(2), false);
+        } else if (roll < 85) {
+            Click(dice_.Below(2), true);
+        } else if (roll < 96) {
+            Click(kGcdButton + dice_.Below(2), dice_.Percent(20));
+        } else {
+            ClickAside();
+        }
+        return;
+    }
+    const bool command_button = focus_ != kCloseButton;
+    if (roll < 30 && command_button) {
+        Key(dice_.Percent(50) ? Qt::Key_Return : Qt::Key_Space);
+    } else if (roll < 55) {
+        Key(Qt::Key_Tab);
+    } else if (roll < 63) {
+        Key(Qt::Key_Backtab);
+    } else if (roll < 73) {
+        Key(dice_.Pick(std::array<Qt::Key, 4>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}));
+    } else if (roll < 78) {
+        // Keys a button has no use for; C and c would press Close.
+        QChar c;
+        do
+            c = RandomChar();
+        while (c == u'c' || c == u'C' || c == u' ');
+        Type(c);
+    } else if (roll < 81) {
+        Key(dice_.Pick(std::array<Qt::Key, 5>{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_Escape,
+                                              Qt::Key_End}));
+    } else if (roll < 89) {
+        Click(dice_.Below(2), dice_.Percent(25));
+    } else if (roll < 98) {
+        Click(kGcdButton + dice_.Below(2), dice_.Percent(20));
+    } else {
+        ClickAside();
+    }
+}
+
+QString Workout::Check()
+{
+    if (!problem_.isEmpty())
+        return problem_;
+    if (!dismisser_.problems.isEmpty())
+        return dismisser_.problems.join(QStringLiteral("; "));
+    if (Application->Terminated() || !form_.isVisible())
+        return QStringLiteral("the window is closing");
+    if (QApplication::activeWindow() != &form_ && !dismisser_.boxes.empty())
+        static_cast<void>(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form_; }, 1000));
+    if (QApplication::activeWindow() != &form_)
+        return QStringLiteral("the window is not the active one: %1 is").arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    QWidget* const focused = QApplication::focusWidget();
+    if (focused != controls_[static_cast<std::size_t>(focus_)]) {
+        return QStringLiteral("the focus is on %1, not on %2")
+            .arg(focused != nullptr ? focused->objectName() : QStringLiteral("nothing"),
+                 controls_[static_cast<std::size_t>(focus_)]->objectName());
+    }
+    for (int i : {kEdit1, kEdit2}) {
+        const EditState shown = EditState::Of(static_cast<QLineEdit*>(controls_[static_cast<std::size_t>(i)]));
+        if (shown != edits_[static_cast<std::size_t>(i)]) {
+            return QStringLiteral("Edit%1 holds %2, not %3")
+                .arg(i + 1)
+                .arg(shown.Describe(), edits_[static_cast<std::size_t>(i)].Describe());
+        }
+    }
+    // Boxes before results: a missing box says more than the text it left unchanged.
+    const std::vector<SeenBox>& boxes = dismisser_.boxes;
+    if (boxes.size() != static_cast<std::size_t>(expected_boxes_.size())) {
+        QStringList seen;
+        for (const SeenBox& box : boxes)
+            seen << QStringLiteral("\"%1\"").arg(box.text);
+        return QStringLiteral("%1 error boxes shown [%2], %3 expected [\"%4\"]")
+            .arg(boxes.size())
+            .arg(seen.join(QStringLiteral(", ")))
+            .arg(expected_boxes_.size())
+            .arg(expected_boxes_.join(QStringLiteral("\", \"")));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const SeenBox& box = boxes[i];
+        const QString& text = expected_boxes_[static_cast<qsizetype>(i)];
+        if (box.text != text)
+            return QStringLiteral("the error box reads \"%1\", not \"%2\"").arg(box.text, text);
+        if (box.title != Application->Title())
+            return QStringLiteral("the error box is captioned \"%1\", not \"%2\"").arg(box.title, Application->Title());
+        if (box.icon != QMessageBox::Critical || box.buttons != QStringList{QStringLiteral("OK")}
+            || box.format != Qt::PlainText)
+            return QStringLiteral("the error box is not a plain stop box with one OK: buttons %1")
+                .arg(box.buttons.join(QStringLiteral(",")));
+        if (!box.modal || box.owner != &form_ || box.open_boxes != 1)
+            return QStringLiteral("the error box is not the one modal box over the window (%1 open)")
+                .arg(box.open_boxes);
+    }
+    if (form_.Label1->text() != label1_)
+        return QStringLiteral("Label1 shows \"%1\", not \"%2\"").arg(form_.Label1->text(), label1_);
+    if (form_.Label2->text() != label2_)
+        return QStringLiteral("Label2 shows \"%1\", not \"%2\"").arg(form_.Label2->text(), label2_);
+    if (form_.Number1 != numbers_.Number1 || form_.Number2 != numbers_.Number2
+        || form_.Remainder != numbers_.Remainder) {
+        return QStringLiteral("the working numbers are %1, %2, %3, not %4, %5, %6 (%7, %8, %9 if no command ran)")
+            .arg(form_.Number1)
+            .arg(form_.Number2)
+            .arg(form_.Remainder)
+            .arg(numbers_.Number1)
+            .arg(numbers_.Number2)
+            .arg(numbers_.Remainder)
+            .arg(kPoisonNumber1)
+            .arg(kPoisonNumber2)
+            .arg(kPoisonRemainder);
+    }
+    return {};
+}
+
+QString Workout::Report(const QString& problem) const
+{
+    QStringList lines;
+    lines << QStringLiteral("seed %1 (rerun with NODNOK_WORKOUT_SEED=%1), after event %2: %3")
+                 .arg(seed_)
+                 .arg(sent_)
+                 .arg(problem);
+    if (!dismisser_.ways.isEmpty())
+        lines << QStringLiteral("  boxes of this step: %1").arg(dismisser_.ways.join(QStringLiteral(", ")));
+    lines << QStringLiteral("  the last events:");
+    for (const QString& event : recent_)
+        lines << QStringLiteral("    ") + event;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Workout::Run(std::uint64_t events)
+{
+    while (sent_ < events) {
+        form_.Number1 = numbers_.Number1 = kPoisonNumber1;
+        form_.Number2 = numbers_.Number2 = kPoisonNumber2;
+        form_.Remainder = numbers_.Remainder = kPoisonRemainder;
+        dismisser_.boxes.clear();
+        dismisser_.ways.clear();
+        expected_boxes_.clear();
+        Step();
+        if (const QString problem = Check(); !problem.isEmpty())
+            return Report(problem);
+    }
+    return {};
+}
+
+QString Workout::Finish(const QString& first, const QString& second, const QString& divisor)
+{
+    dismisser_.boxes.clear();
+    expected_boxes_.clear();
+    Click(kEdit1, false);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : first)
+        Type(c);
+    Click(kEdit2, false);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : second)
+        Type(c);
+    Click(kGcdButton, false);
+    if (const QString problem = Check(); !problem.isEmpty())
+        return Report(problem);
+    if (form_.Label1->text() != divisor)
+        return Report(QStringLiteral("the divisor shown at the end is \"%1\"").arg(form_.Label1->text()));
+    return {};
+}
+
+} // namespace
+
+void TestWorkout::RandomEventsAgreeWithTheCore()
+{
+    const std::uint64_t seed = FromEnvironment("NODNOK_WORKOUT_SEED", kDefaultSeed);
+    const std::uint64_t events = FromEnvironment("NODNOK_WORKOUT_EVENTS", kDefaultEvents);
+    // Made as the program makes it, so it is the main form: the one an error box falls back to
+    // for its owner when no window is active, as between the two clicks of a double click.
+    Application->CreateForm(Form1);
+    QVERIFY(Form1 != nullptr);
+    // The program's own end takes the window down whatever way the workout ends.
+    const auto end_program = qScopeGuard([] {
+        Application->Terminate();
+        Application->Run();
+    });
+    Form1->show();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+
+    Workout workout(*Form1, seed);
+    const QString failure = workout.Run(events);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // A workout that never reached one of the four outcomes would prove little of it.
+    const std::array<const char*, 4> kOutcomes{"a divisor", "a divisor's error", "a multiple", "a multiple's error"};
+    for (std::size_t i = 0; i < kOutcomes.size(); ++i) {
+        QVERIFY2(workout.outcomes[i] > 0,
+                 qPrintable(QStringLiteral("seed %1 never showed %2").arg(seed).arg(QLatin1String(kOutcomes[i]))));
+    }
+    qInfo("seed %llu: %llu events; divisors %d shown, %d failed; multiples %d shown, %d failed",
+          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(workout.Sent()), workout.outcomes[0],
+          workout.outcomes[1], workout.outcomes[2], workout.outcomes[3]);
+    const QString end = workout.Finish(QStringLiteral("12"), QStringLiteral("18"), QStringLiteral("6"));
+    QVERIFY2(end.isEmpty(), qPrintable(end));
+}
+
+QTEST_MAIN(TestWorkout)
+#include "tst_workout.moc"
