@@ -24,7 +24,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,11 +66,6 @@ public:
     const T& Pick(const std::array<T, N>& items)
     {
         return items[static_cast<std::size_t>(Below(static_cast<int>(N)))];
-    }
-    template <class T>
-    const T& Pick(const std::vector<T>& items)
-    {
-        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
     }
 
 private:
@@ -250,9 +244,8 @@ QtMessageHandler test_log = nullptr;
 // a warning that matters.
 void WithoutBoxSizeNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
-        return;
-    test_log(type, context, message);
+    if (message != QLatin1String("This plugin does not support propagateSizeHints()") && test_log != nullptr)
+        test_log(type, context, message);
 }
 
 } // namespace
@@ -304,7 +297,7 @@ private:
 
     void MoveFocus(int to);
     void Fire(Command command);
-    void Sent(const QString& what);
+    void Log(const QString& what);
 
     void Step();
     void TypeSnippet();
@@ -356,7 +349,7 @@ bool IsNumber(const QString& text)
     }
 }
 
-void Workout::Sent(const QString& what)
+void Workout::Log(const QString& what)
 {
     ++sent_;
     recent_.push_back(QStringLiteral("#%1 %2").arg(sent_).arg(what));
@@ -455,7 +448,7 @@ void Workout::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
             break;  // Enter, Esc, Up and Down change nothing in an edit
         }
     }
-    Sent(name);
+    Log(name);
     if (shift_tab)
         QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
     else
@@ -467,11 +460,11 @@ void Workout::Type(QChar c)
     if (OnEdit())
         FocusedEdit().Insert(QString(c));
     if (c.unicode() < 128) {
-        Sent(QStringLiteral("'%1'").arg(c));
+        Log(QStringLiteral("'%1'").arg(c));
         QTest::keyClick(window_, c.toLatin1());
     } else {
         // A letter of another keyboard layout: a key the test library has no name for.
-        Sent(QStringLiteral("'%1' (U+%2)").arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        Log(QStringLiteral("'%1' (U+%2)").arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0')));
         QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
@@ -484,9 +477,10 @@ void Workout::Click(int control, bool twice)
     do {
         at = QPoint(static_cast<int>(dice_.Between(area.left(), area.right())),
                     static_cast<int>(dice_.Between(area.top(), area.bottom())));
-        // An edit takes a click soon after a double click near the same spot as a triple click
-        // and selects everything; soon is real time, so the workout keeps its clicks apart.
-    } while (control <= kEdit2 && !twice
+        // An edit takes a press soon after a double click near the same spot as a triple click
+        // and selects everything. Soon is real time, which would make a slow run go another way
+        // than a fast one, so the workout keeps its clicks apart.
+    } while (control <= kEdit2
              && (at - last_double_click_[static_cast<std::size_t>(control)]).manhattanLength()
                     <= QApplication::startDragDistance());
     if (control <= kEdit2 && twice)
@@ -497,7 +491,7 @@ void Workout::Click(int control, bool twice)
         for (int i = 0; i < (twice ? 2 : 1); ++i)
             Fire(control == kGcdButton ? Command::Gcd : Command::Lcm);
     }
-    Sent(QStringLiteral("%1 %2 at %3,%4")
+    Log(QStringLiteral("%1 %2 at %3,%4")
              .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"), target->objectName())
              .arg(at.x())
              .arg(at.y()));
@@ -534,7 +528,7 @@ void Workout::ClickAside()
         at = QPoint(static_cast<int>(dice_.Between(area.left(), area.right())),
                     static_cast<int>(dice_.Between(area.top(), area.bottom())));
     }
-    Sent(QStringLiteral("click %1 at %2,%3")
+    Log(QStringLiteral("click %1 at %2,%3")
              .arg(name.isEmpty() ? QStringLiteral("the window") : name)
              .arg(at.x())
              .arg(at.y()));
