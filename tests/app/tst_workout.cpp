@@ -8,6 +8,8 @@
 //   NODNOK_WORKOUT_SEED=7 tst_workout                 another seed
 //   NODNOK_WORKOUT_EVENTS=200000 tst_workout          a longer workout
 //   for s in $(seq 1 50); do NODNOK_WORKOUT_SEED=$s tst_workout -silent || break; done
+
+#include "../support/boxwatcher.h"
 #include "app/Unit1.h"
 
 #include "calc/commands.h"
@@ -146,17 +148,6 @@ struct EditState {
     }
 };
 
-struct SeenBox {
-    QString title;
-    QString text;
-    Qt::TextFormat format = Qt::AutoText;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    QPointer<QWidget> owner;
-    bool modal = false;
-    int open_boxes = 0;
-};
-
 // Records every message box as it is shown and dismisses it at once, from the box's own event
 // loop: no polling, so thousands of boxes cost little. While a box is up it may first try to
 // reach the window behind it, which must take none of that input.
@@ -167,7 +158,7 @@ public:
     BoxDismisser(const BoxDismisser&) = delete;
     BoxDismisser& operator=(const BoxDismisser&) = delete;
 
-    std::vector<SeenBox> boxes;
+    std::vector<ShownBox> boxes;
     QStringList problems;
     QStringList ways;  // how each box was dismissed, for the failure report
 
@@ -179,20 +170,7 @@ protected:
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box == nullptr)
             return false;
-        SeenBox seen;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.format = box->textFormat();
-        seen.icon = box->icon();
-        for (QAbstractButton* button : box->buttons())
-            seen.buttons << button->text();
-        seen.owner = box->parentWidget();
-        seen.modal = box->isModal();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible())
-                ++seen.open_boxes;
-        }
-        boxes.push_back(seen);
+        boxes.push_back(DescribeBox(box));
         QMetaObject::invokeMethod(this, [this, guarded = QPointer<QMessageBox>(box)] { Dismiss(guarded); },
                                   Qt::QueuedConnection);
         return false;
@@ -731,10 +709,10 @@ QString Workout::Check()
         }
     }
     // Boxes before results: a missing box says more than the text it left unchanged.
-    const std::vector<SeenBox>& boxes = dismisser_.boxes;
+    const std::vector<ShownBox>& boxes = dismisser_.boxes;
     if (boxes.size() != static_cast<std::size_t>(expected_boxes_.size())) {
         QStringList seen;
-        for (const SeenBox& box : boxes)
+        for (const ShownBox& box : boxes)
             seen << QStringLiteral("\"%1\"").arg(box.text);
         return QStringLiteral("%1 error boxes shown [%2], %3 expected [\"%4\"]")
             .arg(boxes.size())
@@ -743,7 +721,7 @@ QString Workout::Check()
             .arg(expected_boxes_.join(QStringLiteral("\", \"")));
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const SeenBox& box = boxes[i];
+        const ShownBox& box = boxes[i];
         const QString& text = expected_boxes_[static_cast<qsizetype>(i)];
         if (box.text != text)
             return QStringLiteral("the error box reads \"%1\", not \"%2\"").arg(box.text, text);

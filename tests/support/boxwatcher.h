@@ -24,6 +24,25 @@ struct ShownBox {
     int open_boxes = 0;  // message boxes visible when this one was seen, itself included
 };
 
+// What a box shows and how it stands, read the moment it is seen.
+inline ShownBox DescribeBox(QMessageBox* box)
+{
+    ShownBox seen;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.format = box->textFormat();
+    seen.icon = box->icon();
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text();
+    seen.owner = box->parentWidget();
+    seen.modal = box->isModal();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible())
+            ++seen.open_boxes;
+    }
+    return seen;
+}
+
 class BoxWatcher : public QObject {
 public:
     BoxWatcher()
@@ -42,20 +61,7 @@ private:
         if (box == nullptr || !box->isVisible() || box->property("seen_by_test").toBool())
             return;
         box->setProperty("seen_by_test", true);
-        ShownBox seen;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.format = box->textFormat();
-        seen.icon = box->icon();
-        for (QAbstractButton* button : box->buttons())
-            seen.buttons << button->text();
-        seen.owner = box->parentWidget();
-        seen.modal = box->isModal();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible())
-                ++seen.open_boxes;
-        }
-        boxes.push_back(seen);
+        boxes.push_back(DescribeBox(box));
         const QList<QAbstractButton*> buttons = box->buttons();
         if (buttons.isEmpty())
             box->reject();
