@@ -9,10 +9,12 @@
 #include "forms/tedit.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
 #include <vector>
 
@@ -149,7 +151,15 @@ void TestTBitBtn::GroupIsCentred()
     button.SetLayout(TBitBtn::TButtonLayout(layout));
     const QRect text = button.CaptionRect();
     const QRect picture = button.GlyphRect();
-    QCOMPARE(text.width(), button.fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&'))));
+    // The caption's box is as wide as the caption: its advance in whole pixels, widened at most
+    // to the ink of a last letter that overhangs it (Д does on some faces).
+    const QString shown = QString(caption).remove(QLatin1Char('&'));
+    const QFontMetricsF metrics(button.font());
+    const qreal advance = metrics.horizontalAdvance(shown);
+    const int widest = qCeil(qMax(advance, metrics.boundingRect(shown).right()));
+    QVERIFY2(text.width() >= qFloor(advance) && text.width() <= widest,
+             qPrintable(QStringLiteral("caption box %1 px, advance %2, ink to %3")
+                            .arg(text.width()).arg(advance).arg(widest)));
     QRect group = text;
     if (glyph) {
         QCOMPARE(picture.size(), QSize(10, 8));
@@ -161,8 +171,12 @@ void TestTBitBtn::GroupIsCentred()
     }
     const int left_margin = group.left();
     const int right_margin = width - 1 - group.right();
-    QVERIFY2(right_margin == left_margin || right_margin == left_margin + 1,
-             qPrintable(QStringLiteral("margins %1 and %2").arg(left_margin).arg(right_margin)));
+    // An odd spare pixel goes to the right margin; a group wider than its button overflows both
+    // sides alike, to within that pixel.
+    const bool centred = left_margin + right_margin >= 0
+                             ? right_margin == left_margin || right_margin == left_margin + 1
+                             : qAbs(right_margin - left_margin) <= 1;
+    QVERIFY2(centred, qPrintable(QStringLiteral("margins %1 and %2").arg(left_margin).arg(right_margin)));
     // Each centred on its own: an odd spare pixel goes below.
     const int text_below = height - 1 - text.bottom();
     QVERIFY(text_below == text.top() || text_below == text.top() + 1);
