@@ -33,50 +33,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# shellcheck source=../../scripts/lib/x11.sh
+. "$(dirname "$0")/../../scripts/lib/x11.sh"
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# Repeats a check for up to twenty seconds, until it holds: a loaded CI machine is slow.
-eventually() {
-  local _
-  for _ in $(seq 400); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 pass() { echo "ok: $*"; }
-# Repeats a command for as long, until it prints something (a window id), and prints that.
-first_output() {
-  local out _
-  for _ in $(seq 400); do
-    out=$("$@")
-    [ -n "$out" ] && { echo "$out"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
 ended() { ! kill -0 "$app" 2>/dev/null; }
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-  Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
 fi
-
-# The program's visible window titled exactly $1, if there is one. (xdotool's own name matching
-# is a regular expression that does not handle every UTF-8 title.)
-window_named() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
-    [ "$(xprop -id "$w" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ] && { echo "$w"; return; }
-  done
-}
+x11_display "$work" || { echo "FAIL: no X server"; exit 1; }
 
 # Starts the program (with the environment settings given) and sets $app and $win once its
 # window is visible.
 start() {
   env "$@" "$nodnok" 2>>"$work/stderr" &
   app=$!
-  win=$(first_output window_named "$caption")
+  win=$(first_output window_titled "$app" "$caption")
   [ -n "$win" ] || { fail "no window appeared"; return 1; }
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   sleep 0.2
@@ -107,7 +80,7 @@ upper='145x25+128+144'
 lower='145x25+128+200'
 
 start || exit 1
-name=$(xprop -id "$win" _NET_WM_NAME)
+name=$(LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_NAME)
 [ "$name" = "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" ] && pass "title is the caption" || fail "title: $name"
 geometry=$(xwininfo -id "$win")
 width=$(awk '/Width:/ {print $2}' <<<"$geometry")
@@ -140,12 +113,12 @@ other_window() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
     [ "$w" = "$win" ] && continue
-    xprop -id "$w" _NET_WM_NAME 2>/dev/null | grep -q '=' && { echo "$w"; return; }
+    LC_ALL=C.UTF-8 xprop -id "$w" _NET_WM_NAME 2>/dev/null | grep -q '=' && { echo "$w"; return; }
   done
 }
 box=$(first_output other_window)
 if [ -n "$box" ]; then
-  boxname=$(xprop -id "$box" _NET_WM_NAME)
+  boxname=$(LC_ALL=C.UTF-8 xprop -id "$box" _NET_WM_NAME)
   [ "$boxname" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] && pass "error box captioned $title" \
     || fail "error box: $boxname"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
@@ -181,10 +154,10 @@ fi
 # No description: the "Application Error" box, no main window, and exit code 1 once dismissed.
 "$missing_form" 2>>"$work/stderr" &
 app=$!
-box=$(first_output window_named 'Application Error')
+box=$(first_output window_titled "$app" 'Application Error')
 if [ -n "$box" ]; then
   pass "start-up failure shows Application Error"
-  [ -n "$(window_named "$caption")" ] && fail "a main window is shown"
+  [ -n "$(window_titled "$app" "$caption")" ] && fail "a main window is shown"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key Return
   eventually ended
