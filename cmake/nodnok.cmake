@@ -12,7 +12,10 @@ if(NODNOK_SANITIZE)
   add_link_options(-fsanitize=${NODNOK_SANITIZE})
 endif()
 
-find_package(GTest REQUIRED)
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
 
 # nodnok_add_gtest(name SOURCES... LIBS...) : a GoogleTest binary, each test registered with CTest.
 function(nodnok_add_gtest name)
@@ -33,5 +36,3 @@ function(nodnok_add_qtest name)
     LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 endfunction()
-
-include(GoogleTest)
