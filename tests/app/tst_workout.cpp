@@ -14,6 +14,7 @@
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,7 @@
 #include <vector>
 
 using forms::Application;
+using forms::Widget;
 
 namespace {
 
@@ -247,8 +249,10 @@ namespace {
 class Workout {
 public:
     Workout(TForm1& form, std::uint64_t seed)
-        : form_(form), window_(form.windowHandle()), seed_(seed), dice_(seed), dismisser_(dice_, form),
-          controls_{form.Edit1, form.Edit2, form.BitBtn1, form.BitBtn2, form.BitBtn3},
+        : form_(form), widget_(*Widget(&form)), window_(widget_.windowHandle()), seed_(seed), dice_(seed),
+          dismisser_(dice_, widget_),
+          controls_{Widget(form.Edit1), Widget(form.Edit2), Widget(form.BitBtn1), Widget(form.BitBtn2),
+                    Widget(form.BitBtn3)},
           separator_(Application->DecimalSeparator())
     {
     }
@@ -286,6 +290,7 @@ private:
     QString Report(const QString& problem) const;
 
     TForm1& form_;
+    QWidget& widget_;
     QWindow* window_;
     std::uint64_t seed_;
     Dice dice_;
@@ -473,7 +478,7 @@ void Workout::Click(int control, bool twice)
              .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"), target->objectName())
              .arg(at.x())
              .arg(at.y()));
-    const QPoint in_window = target->mapTo(&form_, at);
+    const QPoint in_window = target->mapTo(&widget_, at);
     if (twice)
         QTest::mouseDClick(window_, Qt::LeftButton, {}, in_window);
     else
@@ -502,7 +507,7 @@ void Workout::ClickAside()
     if (name.isEmpty()) {
         at = QPoint(static_cast<int>(dice_.Between(280, 300)), static_cast<int>(dice_.Between(10, 290)));
     } else {
-        const QRect area = form_.findChild<QWidget*>(name)->geometry().adjusted(1, 1, -1, -1);
+        const QRect area = widget_.findChild<QWidget*>(name)->geometry().adjusted(1, 1, -1, -1);
         at = QPoint(static_cast<int>(dice_.Between(area.left(), area.right())),
                     static_cast<int>(dice_.Between(area.top(), area.bottom())));
     }
@@ -688,11 +693,11 @@ QString Workout::Check()
         return problem_;
     if (!dismisser_.problems.isEmpty())
         return dismisser_.problems.join(QStringLiteral("; "));
-    if (Application->Terminated() || !form_.isVisible())
+    if (Application->Terminated() || !widget_.isVisible())
         return QStringLiteral("the window is closing");
-    if (QApplication::activeWindow() != &form_ && !dismisser_.boxes.empty())
-        static_cast<void>(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form_; }, 1000));
-    if (QApplication::activeWindow() != &form_)
+    if (QApplication::activeWindow() != &widget_ && !dismisser_.boxes.empty())
+        static_cast<void>(QTest::qWaitFor([this] { return QApplication::activeWindow() == &widget_; }, 1000));
+    if (QApplication::activeWindow() != &widget_)
         return QStringLiteral("the window is not the active one: %1 is").arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     QWidget* const focused = QApplication::focusWidget();
     if (focused != controls_[static_cast<std::size_t>(focus_)]) {
@@ -725,20 +730,20 @@ QString Workout::Check()
         const QString& text = expected_boxes_[static_cast<qsizetype>(i)];
         if (box.text != text)
             return QStringLiteral("the error box reads \"%1\", not \"%2\"").arg(box.text, text);
-        if (box.title != Application->Title())
-            return QStringLiteral("the error box is captioned \"%1\", not \"%2\"").arg(box.title, Application->Title());
+        if (box.title != QString::fromStdString(Application->Title()))
+            return QStringLiteral("the error box is captioned \"%1\", not \"%2\"").arg(box.title, QString::fromStdString(Application->Title()));
         if (box.icon != QMessageBox::Critical || box.buttons != QStringList{QStringLiteral("OK")}
             || box.format != Qt::PlainText)
             return QStringLiteral("the error box is not a plain stop box with one OK: buttons %1")
                 .arg(box.buttons.join(QStringLiteral(",")));
-        if (!box.modal || box.owner != &form_ || box.open_boxes != 1)
+        if (!box.modal || box.owner != &widget_ || box.open_boxes != 1)
             return QStringLiteral("the error box is not the one modal box over the window (%1 open)")
                 .arg(box.open_boxes);
     }
-    if (form_.Label1->text() != label1_)
-        return QStringLiteral("Label1 shows \"%1\", not \"%2\"").arg(form_.Label1->text(), label1_);
-    if (form_.Label2->text() != label2_)
-        return QStringLiteral("Label2 shows \"%1\", not \"%2\"").arg(form_.Label2->text(), label2_);
+    if (Widget(form_.Label1)->text() != label1_)
+        return QStringLiteral("Label1 shows \"%1\", not \"%2\"").arg(Widget(form_.Label1)->text(), label1_);
+    if (Widget(form_.Label2)->text() != label2_)
+        return QStringLiteral("Label2 shows \"%1\", not \"%2\"").arg(Widget(form_.Label2)->text(), label2_);
     if (form_.Number1 != numbers_.Number1 || form_.Number2 != numbers_.Number2
         || form_.Remainder != numbers_.Remainder) {
         return QStringLiteral("the working numbers are %1, %2, %3, not %4, %5, %6 (%7, %8, %9 if no command ran)")
@@ -801,8 +806,8 @@ QString Workout::Finish(const QString& first, const QString& second, const QStri
     Click(kGcdButton, false);
     if (const QString problem = Check(); !problem.isEmpty())
         return Report(problem);
-    if (form_.Label1->text() != divisor)
-        return Report(QStringLiteral("the divisor shown at the end is \"%1\"").arg(form_.Label1->text()));
+    if (Widget(form_.Label1)->text() != divisor)
+        return Report(QStringLiteral("the divisor shown at the end is \"%1\"").arg(Widget(form_.Label1)->text()));
     return {};
 }
 
@@ -821,10 +826,10 @@ void TestWorkout::RandomEventsAgreeWithTheCore()
         Application->Terminate();
         Application->Run();
     });
-    Form1->show();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    Widget(Form1)->show();
+    Widget(Form1)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(Form1)));
+    QCOMPARE(QApplication::focusWidget(), Widget(Form1->Edit1));
 
     Workout workout(*Form1, seed);
     const QString failure = workout.Run(events);
