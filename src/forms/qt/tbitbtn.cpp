@@ -4,8 +4,6 @@
 #include "forms/qt/tbitbtn.h"
 
 #include "forms/qt/picture.h"
-#include "forms/qt/popupmenu.h"
-#include "forms/qt/text.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -37,26 +35,11 @@ QPixmap StockClosePicture()
 
 } // namespace
 
-QtBitBtn::QtBitBtn(QWidget* parent) : QAbstractButton(parent)
+QtBitBtn::QtBitBtn(QWidget* parent) : QtControl(parent)
 {
     connect(this, &QAbstractButton::clicked, this, &QtBitBtn::Click);
 }
 
-std::string QtBitBtn::Name() const
-{
-    return ToWindowText(objectName());
-}
-
-void QtBitBtn::PopupMenu(std::vector<TMenuItem> items)
-{
-    ShowPopupMenu(*this, std::move(items));
-}
-
-void QtBitBtn::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (!RunContextPopup(*this, *event))
-        QAbstractButton::contextMenuEvent(event);
-}
 
 void QtBitBtn::SetCaption(const QString& caption)
 {

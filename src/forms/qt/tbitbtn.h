@@ -3,6 +3,7 @@
 // kinds that bring their own caption, picture and action.
 #pragma once
 
+#include "forms/qt/qtcontrol.h"
 #include "forms/tcontrols.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,7 @@
 
 namespace forms {
 
-class QtBitBtn : public QAbstractButton, public TBitBtn {
+class QtBitBtn : public QtControl<QAbstractButton, TBitBtn> {
     Q_OBJECT
 
 public:
@@ -24,9 +25,6 @@ public:
     static constexpr int kSpacing = 4;
 
     explicit QtBitBtn(QWidget* parent = nullptr);
-
-    std::string Name() const override;
-    void PopupMenu(std::vector<TMenuItem> items) override;
 
     // The caption, with the accelerator keys its ampersand gives.
     void SetCaption(const QString& caption);
@@ -54,7 +52,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -3,27 +3,16 @@
 // Tab, Shift+Tab and the arrow-key moves, which all arrive as tab-focus changes.
 #include "forms/qt/tedit.h"
 
-#include "forms/qt/popupmenu.h"
 #include "forms/qt/text.h"
 
 #include <limits>
 
 namespace forms {
 
-QtEdit::QtEdit(QWidget* parent) : QLineEdit(parent)
+QtEdit::QtEdit(QWidget* parent) : QtControl(parent)
 {
     // Typed texts have no length limit of their own; a long text is simply not a valid number.
     setMaxLength(std::numeric_limits<int>::max());
-}
-
-std::string QtEdit::Name() const
-{
-    return ToWindowText(objectName());
-}
-
-void QtEdit::PopupMenu(std::vector<TMenuItem> items)
-{
-    ShowPopupMenu(*this, std::move(items));
 }
 
 std::string QtEdit::Text() const
@@ -34,12 +23,6 @@ std::string QtEdit::Text() const
 void QtEdit::SetText(std::string_view text)
 {
     setText(FromWindowText(text));
-}
-
-void QtEdit::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (!RunContextPopup(*this, *event))
-        QLineEdit::contextMenuEvent(event);
 }
 
 } // namespace forms

@@ -3,7 +3,6 @@
 // than its box is cut at the box's edge.
 #include "forms/qt/tlabel.h"
 
-#include "forms/qt/popupmenu.h"
 #include "forms/qt/text.h"
 
 #include <QAccessible>
@@ -52,7 +51,7 @@ QAccessibleInterface* LabelInterface(const QString& class_name, QObject* object)
 
 } // namespace
 
-QtLabel::QtLabel(QWidget* parent) : QLabel(parent)
+QtLabel::QtLabel(QWidget* parent) : QtControl(parent)
 {
     // Only a function pointer added to a list; nothing is loaded until something asks.
     static const bool registered = (QAccessible::installFactory(LabelInterface), true);
@@ -68,16 +67,6 @@ void QtLabel::SetAutoSize(bool on)
 {
     auto_size_ = on;
     AdjustBounds();
-}
-
-std::string QtLabel::Name() const
-{
-    return ToWindowText(objectName());
-}
-
-void QtLabel::PopupMenu(std::vector<TMenuItem> items)
-{
-    ShowPopupMenu(*this, std::move(items));
 }
 
 std::string QtLabel::Caption() const
@@ -106,12 +95,6 @@ void QtLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         AdjustBounds();
-}
-
-void QtLabel::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (!RunContextPopup(*this, *event))
-        QLabel::contextMenuEvent(event);
 }
 
 void QtLabel::AdjustBounds()

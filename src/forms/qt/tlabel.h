@@ -5,6 +5,7 @@
 // where the name is another text.
 #pragma once
 
+#include "forms/qt/qtcontrol.h"
 #include "forms/tcontrols.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@
 
 namespace forms {
 
-class QtLabel : public QLabel, public TLabel {
+class QtLabel : public QtControl<QLabel, TLabel> {
     Q_OBJECT
 
 public:
@@ -25,16 +26,12 @@ public:
     bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool on);
 
-    std::string Name() const override;
-    void PopupMenu(std::vector<TMenuItem> items) override;
-
     std::string Caption() const override;
     void SetCaption(std::string_view utf8) override;
     void SetHint(std::string_view hint) override;
 
 protected:
     void changeEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void AdjustBounds();
