@@ -243,7 +243,7 @@ void TestTForm::DamagedDescriptionFails_data()
                                            << "Error reading TFORM.ui: the description is of TOtherForm, not of TTestForm";
     QTest::newRow("unknown control class") << "class=\"TEdit\"" << "class=\"QLineEdit\""
                                            << "Error reading TFORM.ui: class QLineEdit of Edit1 is not a control of this program";
-    QTest::newRow("control missing") << "name=\"Edit1\"" << "name=\"Edit9\""
+    QTest::newRow("control missing") << "Edit1" << "Edit9"
                                      << "Error reading TTestForm: the description has no control Edit1";
     QTest::newRow("control of the wrong class") << "class=\"TEdit\" name=\"Edit1\""
                                                 << "class=\"TLabel\" name=\"Edit1\""
