@@ -16,7 +16,9 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include <iterator>
 #include <type_traits>
+#include <variant>
 
 namespace forms {
 
