@@ -58,7 +58,10 @@ constexpr std::string_view kNotRead = ", which this program does not read";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
+bool IsBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsSpace(c); });
+}
 
 std::string_view Trimmed(std::string_view text)
 {

@@ -5,7 +5,9 @@
 #include "forms/xmlreader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace forms::xml {
 
@@ -40,9 +42,21 @@ bool IsXmlChar(std::uint32_t c)
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+// Bit 1: may start a name; bit 2: may go on with one.
+constexpr auto kNameClass = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = 3;
+    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = 3;
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = 2;
+    table['_'] = 3;
+    table['-'] = 2;
+    table['.'] = 2;
+    return table;
+}();
 
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool IsNameStart(char c) { return (kNameClass[static_cast<unsigned char>(c)] & 1) != 0; }
+
+bool IsNameChar(char c) { return (kNameClass[static_cast<unsigned char>(c)] & 2) != 0; }
 
 // Where a name could go on in full XML but not here.
 bool IsForeignNameChar(char c) { return c == ':' || static_cast<unsigned char>(c) >= 0x80; }
@@ -66,24 +80,54 @@ void AppendUtf8(std::string& out, std::uint32_t c)
     }
 }
 
-// The line of a failure found before the markup is read.
 [[noreturn]] void FailAtLine(int line, std::string_view problem)
 {
     throw EReadError(Cat("line ", std::to_string(line), ": ", problem));
+}
+
+// Lines end at LF, CRLF or a lone CR, as XML counts them.
+// Without a CR in the document, a count of LFs.
+int CountLines(std::string_view doc, std::size_t from, std::size_t to, int line, bool has_cr)
+{
+    if (!has_cr) {
+        for (std::size_t i = doc.find('\n', from); i < to; i = doc.find('\n', i + 1)) ++line;
+        return line;
+    }
+    for (std::size_t i = from; i < to; ++i) {
+        if (doc[i] == '\n' || (doc[i] == '\r' && (i + 1 == doc.size() || doc[i + 1] != '\n'))) ++line;
+    }
+    return line;
 }
 
 // Every byte belongs to a well-formed UTF-8 sequence (no overlong forms, no surrogates, nothing
 // beyond U+10FFFF) of a character XML allows.
 void CheckCharacters(std::string_view doc)
 {
-    int line = 1;
     const std::size_t size = doc.size();
-    for (std::size_t i = 0; i < size;) {
+    // The line is only counted for a failure, so the common case is a test per byte.
+    std::size_t i = 0;
+    auto line = [&] { return CountLines(doc, 0, i, 1, true); };
+    while (i < size) {
+        // Eight bytes at a time while none is below 0x20 or above 0x7F: a byte's top bit is set
+        // in w or, where the byte is below 0x20, in w - 0x20 (borrows only add false alarms,
+        // which the byte loop then clears).
+        constexpr std::uint64_t kHigh = 0x8080808080808080;
+        constexpr std::uint64_t kSpaces = 0x2020202020202020;
+        while (size - i >= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, doc.data() + i, sizeof w);
+            if (((w | ((w - kSpaces) & ~w)) & kHigh) != 0) break;
+            i += 8;
+        }
+        if (i == size) break;
         const auto byte = static_cast<unsigned char>(doc[i]);
-        if (byte < 0x80) {
-            if (byte == '\n' || (byte == '\r' && (i + 1 == size || doc[i + 1] != '\n'))) ++line;
-            else if (byte < 0x20 && byte != '\t' && byte != '\r')
-                FailAtLine(line, Cat("U+", Hex(byte), " is not a character XML allows"));
+        if (byte >= 0x20 && byte < 0x80) {
+            ++i;
+            continue;
+        }
+        if (byte < 0x20) {
+            if (byte != '\t' && byte != '\n' && byte != '\r')
+                FailAtLine(line(), Cat("U+", Hex(byte), " is not a character XML allows"));
             ++i;
             continue;
         }
@@ -103,16 +147,16 @@ void CheckCharacters(std::string_view doc)
             c = byte & 0x07u;
             least = 0x10000;
         } else {
-            FailAtLine(line, "the bytes are not UTF-8");
+            FailAtLine(line(), "the bytes are not UTF-8");
         }
-        if (size - i < length) FailAtLine(line, "the bytes are not UTF-8");
+        if (size - i < length) FailAtLine(line(), "the bytes are not UTF-8");
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(doc[i + k]);
-            if ((next & 0xC0) != 0x80) FailAtLine(line, "the bytes are not UTF-8");
+            if ((next & 0xC0) != 0x80) FailAtLine(line(), "the bytes are not UTF-8");
             c = (c << 6) | (next & 0x3Fu);
         }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) FailAtLine(line, "the bytes are not UTF-8");
-        if (!IsXmlChar(c)) FailAtLine(line, Cat("U+", Hex(c), " is not a character XML allows"));
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) FailAtLine(line(), "the bytes are not UTF-8");
+        if (!IsXmlChar(c)) FailAtLine(line(), Cat("U+", Hex(c), " is not a character XML allows"));
         i += length;
     }
 }
@@ -124,6 +168,7 @@ constexpr std::string_view kNotRead = ", which this program does not read";
 Reader::Reader(std::string_view document) : doc_(document)
 {
     CheckCharacters(doc_);
+    has_cr_ = doc_.find('\r') != std::string_view::npos;
     open_.reserve(kMaxDepth);
     // A byte order mark says nothing that UTF-8 needs.
     if (StartsWith("\xEF\xBB\xBF")) pos_ = 3;
@@ -132,13 +177,16 @@ Reader::Reader(std::string_view document) : doc_(document)
 
 void Reader::Fail(std::string_view problem) { FailAtLine(LineAt(std::min(pos_, doc_.size())), problem); }
 
-int Reader::LineAt(std::size_t position)
+int Reader::LineAt(std::size_t position) const
 {
-    // Lines end at LF, CRLF or a lone CR, as XML counts them. Positions only grow.
-    for (; line_pos_ < position; ++line_pos_) {
-        const char c = doc_[line_pos_];
-        if (c == '\n' || (c == '\r' && (line_pos_ + 1 == doc_.size() || doc_[line_pos_ + 1] != '\n'))) ++line_;
+    // Counted on from the last position asked for, so that asking in the order of the document
+    // costs one pass in all.
+    if (position < line_pos_) {
+        line_pos_ = 0;
+        line_ = 1;
     }
+    line_ = CountLines(doc_, line_pos_, position, line_, has_cr_);
+    line_pos_ = position;
     return line_;
 }
 
@@ -311,7 +359,7 @@ Reader::Token Reader::Next()
         for (;;) {
             SkipSpace();
             if (pos_ >= doc_.size()) {
-                token_line_ = LineAt(pos_);
+                token_pos_ = pos_;
                 if (!root_done_) Fail("the document ends before its root element");
                 return Token::kEndDocument;
             }
@@ -331,7 +379,7 @@ Reader::Token Reader::Next()
 
     // Character data up to the next tag, joined across comments and CDATA sections. Kept as a
     // view of the document unless something in it had to be decoded.
-    token_line_ = LineAt(pos_);
+    token_pos_ = pos_;
     std::size_t run = pos_;
     bool buffered = false;
     auto to_buffer = [&] {
@@ -343,14 +391,15 @@ Reader::Token Reader::Next()
         if (pos_ >= doc_.size()) Fail(Cat("the document ends inside <", open_.back(), ">"));
         const char c = doc_[pos_];
         if (c == '<') {
-            if (StartsWith("<!--")) {
+            const char next = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
+            if (next == '!' && StartsWith("<!--")) {
                 // A comment alone starts no buffer, so that the last run stays as it was.
                 if (buffered || run != pos_) to_buffer();
                 SkipComment();
                 run = pos_;
                 continue;
             }
-            if (StartsWith("<![CDATA[")) {
+            if (next == '!' && StartsWith("<![CDATA[")) {
                 to_buffer();
                 const std::size_t end = doc_.find("]]>", pos_ + 9);
                 if (end == std::string_view::npos) {
@@ -393,17 +442,17 @@ Reader::Token Reader::Next()
     }
     if (!text_.empty()) return Token::kText;
 
-    if (StartsWith("</")) return ReadEndTag();
-    if (StartsWith("<?")) Fail(Cat("the document has a processing instruction", kNotRead));
-    if (StartsWith("<!DOCTYPE")) Fail("a DOCTYPE declaration is inside an element");
-    if (StartsWith("<!")) Fail("there is markup XML does not know");
+    const char next = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
+    if (next == '/') return ReadEndTag();
+    if (next == '?') Fail(Cat("the document has a processing instruction", kNotRead));
+    if (next == '!') Fail(StartsWith("<!DOCTYPE") ? "a DOCTYPE declaration is inside an element" : "there is markup XML does not know");
     return ReadStartTag();
 }
 
 // At '<' and what should be a name.
 Reader::Token Reader::ReadStartTag()
 {
-    token_line_ = LineAt(pos_);
+    token_pos_ = pos_;
     ++pos_;
     name_ = ReadName("an element");
     // Messages are made when they are needed: a tag costs no allocation of its own.
@@ -418,7 +467,7 @@ Reader::Token Reader::ReadStartTag()
             ++pos_;
             break;
         }
-        if (StartsWith("/>")) {
+        if (doc_[pos_] == '/' && pos_ + 1 < doc_.size() && doc_[pos_ + 1] == '>') {
             pos_ += 2;
             pending_end_ = true;
             break;
@@ -495,7 +544,7 @@ void Reader::ReadAttributeValue(PendingAttribute& attribute)
 // At "</".
 Reader::Token Reader::ReadEndTag()
 {
-    token_line_ = LineAt(pos_);
+    token_pos_ = pos_;
     pos_ += 2;
     name_ = ReadName("an end tag");
     SkipSpace();

@@ -47,7 +47,7 @@ public:
     std::string_view Text() const { return text_; }
 
     // Where the token begins, from 1.
-    int Line() const { return token_line_; }
+    int Line() const { return LineAt(token_pos_); }
 
 private:
     struct PendingAttribute {
@@ -58,7 +58,7 @@ private:
     };
 
     [[noreturn]] void Fail(std::string_view problem);
-    int LineAt(std::size_t position);
+    int LineAt(std::size_t position) const;
     bool StartsWith(std::string_view prefix) const;
     bool SkipSpace();
     std::string_view ReadName(std::string_view what);
@@ -73,9 +73,11 @@ private:
 
     std::string_view doc_;
     std::size_t pos_ = 0;
-    std::size_t line_pos_ = 0; // LineAt counts on from here
-    int line_ = 1;
-    int token_line_ = 1;
+    std::size_t token_pos_ = 0;
+    // Lines are counted only when asked for, on from the last position asked for.
+    mutable std::size_t line_pos_ = 0;
+    mutable int line_ = 1;
+    bool has_cr_ = false;
     bool prolog_done_ = false;
     bool root_done_ = false;
     bool pending_end_ = false; // after an empty-element tag, its end comes next
