@@ -55,10 +55,10 @@ Reading ReadOurs(std::string_view input)
                 (((reading.tokens += kAttribute) += attribute.name) += kValue) += attribute.value;
         }
         reading.ok = true;
-    } catch (const forms::EReadError& error) {
+    } catch (const forms::xml::EXmlError& error) {
         reading.problem = error.Message();
     } catch (...) {
-        fuzz::Fail("the XML reader let through something that is not an EReadError", input);
+        fuzz::Fail("the XML reader let through something that is not an EXmlError", input);
     }
     return reading;
 }
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a message that is empty or names the resource", input);
         // The description is read off the XML as far as it goes, so an XML failure it meets is
         // the first one there is.
-        fuzz::Check(!message.starts_with("line ") || message == ours.problem,
+        fuzz::Check(dynamic_cast<const forms::xml::EXmlError*>(&error) == nullptr || message == ours.problem,
                     "the description failed otherwise than its XML", input);
     } catch (...) {
         fuzz::Fail("the reading let through something that is not an EReadError", input);

@@ -82,7 +82,7 @@ void AppendUtf8(std::string& out, std::uint32_t c)
 
 [[noreturn]] void FailAtLine(int line, std::string_view problem)
 {
-    throw EReadError(Cat("line ", std::to_string(line), ": ", problem));
+    throw EXmlError(Cat("line ", std::to_string(line), ": ", problem));
 }
 
 // Lines end at LF, CRLF or a lone CR, as XML counts them.

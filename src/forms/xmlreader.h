@@ -20,6 +20,11 @@
 
 namespace forms::xml {
 
+// What the XML reader fails with; to the reader's callers it is an EReadError like any other.
+class EXmlError : public EReadError {
+    using EReadError::EReadError;
+};
+
 struct Attribute {
     std::string_view name;
     std::string_view value; // references resolved and white space normalised, as XML says
