@@ -236,9 +236,10 @@ void TestTForm::DamagedDescriptionFails_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << "*" << "\x01" << "Resource TFORM.ui not found";
-    QTest::newRow("cut short") << "</ui>" << "" << "Error reading TFORM.ui: ";
-    QTest::newRow("not XML") << "<?xml" << "garbage<?xml" << "Error reading TFORM.ui: ";
-    QTest::newRow("empty") << "*" << "" << "Error reading TFORM.ui: ";
+    QTest::newRow("cut short") << "</ui>" << "" << "Error reading TFORM.ui: line 85: the document ends inside <ui>";
+    QTest::newRow("not XML") << "<?xml" << "garbage<?xml"
+                            << "Error reading TFORM.ui: line 1: there is text before the root element";
+    QTest::newRow("empty") << "*" << "" << "Error reading TFORM.ui: line 1: the document ends before its root element";
     QTest::newRow("of another form class") << "class=\"TTestForm\"" << "class=\"TOtherForm\""
                                            << "Error reading TFORM.ui: the description is of TOtherForm, not of TTestForm";
     QTest::newRow("unknown control class") << "class=\"TEdit\"" << "class=\"QLineEdit\""
@@ -249,18 +250,18 @@ void TestTForm::DamagedDescriptionFails_data()
                                                 << "class=\"TLabel\" name=\"Edit1\""
                                                 << "Error reading TTestForm: Edit1 is a TLabel, not a TEdit";
     QTest::newRow("a layout") << "<widget class=\"TEdit\"" << "<layout class=\"QVBoxLayout\"/><widget class=\"TEdit\""
-                              << "Error reading TFORM.ui: "; // READER
+                              << "Error reading TFORM.ui: TestForm has a layout, which this program does not read";
     QTest::newRow("misspelt property") << "\"windowTitle\"" << "\"windowTitel\""
                                        << "Error reading TFORM.ui: windowTitel is not a property of TTestForm";
     QTest::newRow("property of another class") << "<property name=\"AutoSize\" stdset=\"0\">"
                                                << "<property name=\"Kind\" stdset=\"0\">"
                                                << "Error reading TFORM.ui: Kind is not a property of TLabel";
-    QTest::newRow("unreadable value") << "<bool>false</bool>" << "<bool>no</bool>" << "Error reading TFORM.ui: "; // READER
+    QTest::newRow("unreadable value") << "<bool>false</bool>" << "<bool>no</bool>" << "Error reading TFORM.ui: Label1.AutoSize: the bool value cannot be read";
     QTest::newRow("value of an unknown kind") << "<string notr=\"true\">Test form</string>" << "<url>x</url>"
-                                              << "Error reading TFORM.ui: "; // READER
+                                              << "Error reading TFORM.ui: TestForm.windowTitle has a value of kind url, which this program does not read";
     QTest::newRow("an enumerator") << "<string notr=\"true\">bkClose</string>" << "<enum>bkClose</enum>"
-                                   << "Error reading TFORM.ui: "; // READER
-    QTest::newRow("a set") << "<bool>false</bool>" << "<set>Qt::AlignRight|Qt::AlignBottom</set>" << "Error reading TFORM.ui: "; // READER
+                                   << "Error reading TFORM.ui: BitBtn2.Kind has a value of kind enum, which this program does not read";
+    QTest::newRow("a set") << "<bool>false</bool>" << "<set>Qt::AlignRight|Qt::AlignBottom</set>" << "Error reading TFORM.ui: Label1.AutoSize has a value of kind set, which this program does not read";
     QTest::newRow("no such enumerator") << "bkClose" << "bkShut"
                                         << "Error reading TFORM.ui: BitBtn2.Kind: the string value cannot be read";
     QTest::newRow("no such colour") << "clBtnFace" << "clBtnFcae"
@@ -286,7 +287,7 @@ void TestTForm::DamagedDescriptionFails_data()
         << "</tabstops>"
         << "</tabstops><connections><connection><sender>BitBtn1</sender><signal>clicked()</signal>"
            "<receiver>Edit1</receiver><slot>clear()</slot></connection></connections>"
-        << "Error reading TFORM.ui: "; // READER
+        << "Error reading TFORM.ui: the description has connections, which this program does not read";
     QTest::newRow("misspelt handler") << "<string>BitBtn1Click</string>" << "<string>BitBtn1Clik</string>"
                                       << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik(QObject* Sender)";
     QTest::newRow("handler on a label") << "<property name=\"AutoSize\" stdset=\"0\">"
