@@ -184,12 +184,26 @@ TEST(Cli, TakesTheSeparatorFromTheLocale)
 {
     const std::vector<std::string> args = {"lcm", "2147483647", "2147483646"};
     EXPECT_EQ(RunCli(args, {}, {"LANG=ru_RU.UTF-8"}).out, "4,61168601198494E18\n");
+    EXPECT_EQ(RunCli(args, {}, {"LC_ALL=ru_RU.UTF-8"}).out, "4,61168601198494E18\n");
+    EXPECT_EQ(RunCli(args, {}, {"LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8"}).out, "4.61168601198494E18\n");
     EXPECT_EQ(RunCli(args, {}, {"LC_ALL=de_DE.UTF-8"}).out, "4,61168601198494E18\n");
     EXPECT_EQ(RunCli(args, {}, {"LANG=en_US.UTF-8"}).out, "4.61168601198494E18\n");
     EXPECT_EQ(RunCli(args, {}, {"LC_ALL=C"}).out, "4.61168601198494E18\n");
     // The option wins over the locale.
     EXPECT_EQ(RunCli({"--decimal-separator", ".", "lcm", "2147483647", "2147483646"}, {}, {"LANG=ru_RU.UTF-8"}).out,
               "4.61168601198494E18\n");
+}
+
+// The texts arrive as the bytes of the system's encoding: UTF-8 on Linux, the ANSI code page on
+// Windows (1251 under a Russian locale), and the error repeats them as they came.
+TEST(Cli, RepeatsTheTextInTheSystemsEncoding)
+{
+    const bool windows = TheTool().command.back().ends_with(".exe");
+    const std::string text = windows ? "\xe0\xe1\xe2" : "\xd0\xb0\xd0\xb1\xd0\xb2";
+    const CliRun run = RunCli({"gcd", "\xd0\xb0\xd0\xb1\xd0\xb2", "1"}, {}, {"LC_ALL=ru_RU.UTF-8"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "'" + text + "' is not a valid integer value.\n");
 }
 
 std::size_t CountLines(std::string_view text)
@@ -208,6 +222,21 @@ TEST(Batch, WritesOneLinePerInputLineInOrder)
               "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
               "error\tEDivByZero\tDivision by zero\n"
               "4.61168601198494E18\n"); // the last line had no newline
+}
+
+// Bytes pass untranslated both ways: a CRLF file's carriage returns reach the texts, a Ctrl+Z
+// ends no input, and every output line ends in a bare newline.
+TEST(Batch, KeepsEveryByteOfTheInput)
+{
+    const CliRun run = RunCli({"--batch"}, "gcd\t12\t18\r\ngcd\t1\x1a\t2\ngcd\t12\t18\n\x1a\nlcm\t4\t6\r\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "error\tEConvertError\t'18\r' is not a valid integer value\n"
+              "error\tEConvertError\t'1\x1a' is not a valid integer value\n"
+              "6\n"
+              "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
+              "error\tEConvertError\t'6\r' is not a valid integer value\n");
 }
 
 TEST(Batch, EmptyInputGivesNoOutput)
