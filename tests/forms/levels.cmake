@@ -3,7 +3,7 @@
 # level and of those below, never of one above; a file of src/forms in no level fails too, so a
 # new file is given its place.
 #     cmake -DDIR=src/forms -P levels.cmake
-set(level_0 ereaderror.h localesep.h localesep.cpp qt/text.h qt/dispatch.h qt/dispatch.cpp qt/picture.h qt/picture.cpp)
+set(level_0 ereaderror.h locale/localesep.h locale/localesep_qt.cpp locale/localesep_win32.cpp qt/text.h qt/dispatch.h qt/dispatch.cpp qt/picture.h qt/picture.cpp)
 set(level_1 tcontrols.h title.h title.cpp qt/apptitle.h qt/apptitle.cpp qt/classiclook.h qt/classiclook.cpp
             qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/popupmenu.cpp qt/qtcontrol.h)
 set(level_2 qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h
