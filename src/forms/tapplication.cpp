@@ -4,6 +4,8 @@
 
 #include "calc/convert.h"
 #include "calc/errors.h"
+#include "forms/accessibility.h"
+#include "forms/displaycheck.h"
 #include "forms/localesep.h"
 #include "forms/tform.h"
 #include "forms/tformloader.h"
@@ -190,8 +192,9 @@ void TApplication::Initialize()
     if (QCoreApplication::instance() == nullptr) {
         // The program takes no arguments; Qt gets only the program's name.
         argv_[0] = argv0_.data();
-        own_app_ = std::make_unique<QApplication>(argc_, argv_);
+        own_app_ = OpenDisplay(argc_, argv_);
     }
+    FollowAccessibilityStatus();
     QCoreApplication::setApplicationName(title_);
     // The application display name stays unset: Qt would append it to every window title.
     QApplication::setQuitOnLastWindowClosed(false);

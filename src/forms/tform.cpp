@@ -2,6 +2,7 @@
 // Loading a form and closing it.
 #include "forms/tform.h"
 
+#include "forms/accessibility.h"
 #include "forms/ereaderror.h"
 #include "forms/tapplication.h"
 #include "forms/tbitbtn.h"
@@ -33,6 +34,7 @@ TForm::TForm(QWidget* Owner) : QWidget(Owner)
     // manager's own binding sees the key first and asks for the same close.
     close_key_id_ = grabShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), Qt::WindowShortcut);
     ApplyColor();
+    InstallAccessibleInterfaces();
 }
 
 TForm::~TForm() = default;

@@ -22,8 +22,8 @@ public:
     bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool on);
 
-    // Shows a UTF-8 text and announces it as the label's new accessible value; the same text
-    // again leaves the label untouched and announces nothing.
+    // Shows a UTF-8 text and announces it to assistive technology; the same text again leaves
+    // the label untouched and announces nothing.
     void SetCaption(std::string_view utf8);
 
 protected:
