@@ -163,10 +163,26 @@ class Orca:
 
     def __init__(self, log):
         self.log = log
-        self.output = open(log, "w")
-        self.process = subprocess.Popen(["script", "-q", "-f", "-e", "-c", "exec orca --debug-file=/dev/tty",
-                                         "/dev/null"], stdin=subprocess.DEVNULL, stdout=self.output,
-                                        stderr=subprocess.STDOUT)
+        # Orca will not start while any other Orca of the same user runs on the machine (another
+        # test's, say): it says so and ends, and is started again once that one has gone.
+        end = time.monotonic() + 4 * PATIENCE
+        while True:
+            self.output = open(log, "w")
+            self.process = subprocess.Popen(["script", "-q", "-f", "-e", "-c", "exec orca --debug-file=/dev/tty",
+                                             "/dev/null"], stdin=subprocess.DEVNULL, stdout=self.output,
+                                            stderr=subprocess.STDOUT)
+            eventually(lambda: self.refused() or self.says("Screen reader on.") or self.process.poll() is not None,
+                       timeout=60)
+            if not self.refused() or time.monotonic() >= end:
+                return
+            self.process.wait()
+            self.output.close()
+            print("note: another Orca runs on this machine; waiting for it to end", flush=True)
+            time.sleep(2)
+
+    def refused(self):
+        with open(self.log, errors="replace") as log:
+            return "Another screen reader process is already running" in log.read()
 
     def spoken(self):
         with open(self.log, errors="replace") as log:
