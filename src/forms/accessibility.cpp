@@ -16,14 +16,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
-#include <QDBusVariant>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVariantMap>
-
-#include <algorithm>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -33,6 +29,8 @@
 #include <QtGui/private/dbusconnection_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
 #endif
+
+#include <algorithm>
 
 namespace forms {
 
@@ -225,12 +223,12 @@ QAccessibleInterface* Interface(const QString& class_name, QObject* object)
     return nullptr;
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 const QString kA11yService = QStringLiteral("org.a11y.Bus");
 const QString kA11yPath = QStringLiteral("/org/a11y/bus");
 const QString kA11yStatus = QStringLiteral("org.a11y.Status");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 // Qt 6.4 reads the status once, when the accessibility bus appears, and only its
 // ScreenReaderEnabled (Orca itself sets IsEnabled); it keeps the object that connects to the
 // bus to itself. An explicit instantiation may name a private member, which gives its address.
@@ -251,7 +249,6 @@ QSpiAccessibleBridge* Bridge()
     // Other platforms (offscreen) have a plain QPlatformAccessibility, or none.
     return qobject_cast<QSpiAccessibleBridge*>(dynamic_cast<QObject*>(accessibility));
 }
-#endif
 
 class StatusFollower : public QObject {
     Q_OBJECT
@@ -296,7 +293,6 @@ private:
 
     void BringUp()
     {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
         QSpiAccessibleBridge* bridge = Bridge();
         if (bridge == nullptr || bridge->isActive())
             return;
@@ -319,7 +315,6 @@ private:
             if (up->dBusConnection().isConnected())
                 up->enabledChanged(true);
         });
-#endif
     }
 
 private slots:
@@ -330,6 +325,7 @@ private slots:
             Follow(changed);
     }
 };
+#endif
 
 } // namespace
 
@@ -339,17 +335,16 @@ void InstallAccessibleInterfaces()
     (void)installed;
 }
 
-void AnnounceCaption(QWidget* box, const QString& before)
+void AnnounceCaption(QLabel* box, const QString& before)
 {
     if (!QAccessible::isActive())
         return;
-    const auto* label = static_cast<const QLabel*>(box);
-    QAccessibleTextUpdateEvent changed(box, 0, before, label->text());
+    QAccessibleTextUpdateEvent changed(box, 0, before, box->text());
     QAccessible::updateAccessibility(&changed);
 
     TAnnouncement* announcement = AnnouncementOf(box->window());
     announcement->what = box->accessibleName();
-    announcement->shown = label->text();
+    announcement->shown = box->text();
     QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

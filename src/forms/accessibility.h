@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class QWidget;
+class QLabel;
 
 namespace forms {
 
@@ -17,7 +17,7 @@ void InstallAccessibleInterfaces();
 // Tells assistive technology that the label `box`, which showed `before`, now shows its new text:
 // a text change on the box, and a notification naming the box with the text as its description,
 // which Orca speaks whatever has the focus. The box itself never takes the focus.
-void AnnounceCaption(QWidget* box, const QString& before);
+void AnnounceCaption(QLabel* box, const QString& before);
 
 // Watches the desktop's accessibility status on the session bus and, when a screen reader turns
 // it on while the program runs, brings up Qt's bridge so the program appears on the desktop's

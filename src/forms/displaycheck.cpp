@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace forms {
@@ -25,8 +26,10 @@ struct HeldMessage {
 };
 
 QtMessageHandler previous_handler = nullptr;
+// Qt's display plugins may write from threads of their own while they start.
+std::mutex holding;
 std::vector<HeldMessage>* held = nullptr;
-QString* failure_line = nullptr;
+QString failure_line;
 
 QString Environment(const char* name)
 {
@@ -45,8 +48,12 @@ QString Environment(const char* name)
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg)
-        Fail(*failure_line);
-    held->push_back({type, QByteArray(context.category), text});
+        Fail(failure_line);
+    const std::lock_guard<std::mutex> lock(holding);
+    if (held != nullptr)
+        held->push_back({type, QByteArray(context.category), text});
+    else if (previous_handler != nullptr)
+        previous_handler(type, context, text);
 }
 
 } // namespace
@@ -71,20 +78,21 @@ QString NoDisplayMessage(const QString& program)
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
 {
     const QString path = QFile::decodeName(argv[0]);
-    QString line = NoDisplayMessage(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    failure_line = NoDisplayMessage(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
     // Without either variable there is nothing to try.
     if (Environment("QT_QPA_PLATFORM").isEmpty() && Environment("DISPLAY").isEmpty()
         && Environment("WAYLAND_DISPLAY").isEmpty())
-        Fail(line);
+        Fail(failure_line);
 
     std::vector<HeldMessage> messages;
     held = &messages;
-    failure_line = &line;
     previous_handler = qInstallMessageHandler(Hold);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous_handler);
-    held = nullptr;
-    failure_line = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(holding);
+        held = nullptr;
+    }
     for (const HeldMessage& message : messages) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
         if (previous_handler != nullptr)
