@@ -142,21 +142,6 @@ def start_bus():
     return launcher
 
 
-def orca_listens():
-    """Whether anyone (before this script registers, only Orca) has asked the registry for events."""
-    address = session_bus().call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                      None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    a11y = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-        None, None)
-    try:
-        events = a11y.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
-                                "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    finally:
-        a11y.close_sync(None)
-    return any("showing" in event.lower() for _, event in events)
-
-
 class Orca:
     """Orca 43 with its debug output, which holds every utterance as SPEECH OUTPUT: '...'. Its log
     file is written in blocks; on a terminal it is written line by line, so Orca gets one."""

@@ -24,7 +24,7 @@ chmod 700 "$work/run"
 x=130
 while [ -e "/tmp/.X11-unix/X$x" ] || [ -e "/tmp/.X$x-lock" ]; do x=$((x + 1)); done
 nox=":$x"
-nowayland=nodnok-nowhere
+nowayland='nodnok-nowhere'
 
 # The environment (as env arguments), then the one line expected.
 while IFS='|' read -r settings expected; do
