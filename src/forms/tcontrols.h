@@ -58,8 +58,8 @@ public:
     static constexpr const char* kClassName = "TLabel";
 
     virtual std::string Caption() const = 0;
-    // Shows a window text and announces it to assistive technology as the label's new value; the
-    // same text again leaves the label untouched and announces nothing.
+    // Shows a window text and announces it to assistive technology; the same text again leaves
+    // the label untouched and announces nothing.
     virtual void SetCaption(std::string_view text) = 0;
 
     // The tooltip (window text); empty for none.

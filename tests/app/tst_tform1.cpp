@@ -51,7 +51,12 @@ QColor ArrowColour(char c)
 struct Announcement {
     QAccessible::Event type;
     QObject* object;
-    QString value;
+    QString value;   // the text put in
+    QString removed; // the text taken out
+    // What the object that sent it said then.
+    QAccessible::Role role;
+    QString name;
+    QString description;
 };
 
 // What assistive technology would be told while one lives: accessibility switched on as a screen
@@ -75,11 +80,12 @@ public:
 
     std::vector<Announcement> announcements;
 
+    // From `object`, or from anything when it is null.
     std::vector<Announcement> From(QObject* object, QAccessible::Event type) const
     {
         std::vector<Announcement> found;
         for (const Announcement& a : announcements) {
-            if (a.object == object && a.type == type)
+            if ((object == nullptr || a.object == object) && a.type == type)
                 found.push_back(a);
         }
         return found;
@@ -88,10 +94,19 @@ public:
 private:
     static void Record(QAccessibleEvent* event)
     {
-        QString value;
+        Announcement seen{event->type(), event->object(), {}, {}, QAccessible::NoRole, {}, {}};
         if (event->type() == QAccessible::ValueChanged)
-            value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
-        seen_->push_back({event->type(), event->object(), value});
+            seen.value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+        if (event->type() == QAccessible::TextUpdated) {
+            seen.value = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+            seen.removed = static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
+        }
+        if (QAccessibleInterface* from = event->accessibleInterface()) {
+            seen.role = from->role();
+            seen.name = from->text(QAccessible::Name);
+            seen.description = from->text(QAccessible::Description);
+        }
+        seen_->push_back(seen);
     }
 
     static inline std::vector<Announcement>* seen_ = nullptr;
@@ -632,6 +647,9 @@ void TestTForm1::AccessibleNamesAndRoles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
     QTest::addColumn<bool>("valued"); // the caption is read as the value, after the name
+    // A frame, as screen readers expect an application's window to be.
+    QTest::newRow("window") << ""
+                            << "Вычислиние НОД и НОК" << int(QAccessible::Window) << false;
     QTest::newRow("prompt") << "Label3"
                             << "Введите 2 целых числа:" << int(QAccessible::StaticText) << false;
     QTest::newRow("first edit") << "Edit1"
@@ -656,15 +674,15 @@ void TestTForm1::AccessibleNamesAndRoles()
     QFETCH(QString, name);
     QFETCH(int, role);
     QFETCH(bool, valued);
-    auto* widget = Form()->findChild<QWidget*>(control);
+    auto* widget = control.isEmpty() ? Form() : Form()->findChild<QWidget*>(control);
     QVERIFY(widget != nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(iface != nullptr && iface->isValid());
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(int(iface->role()), role);
-    // Reachable from the window, as a screen reader walks it.
+    // Reachable from the window (the window from the application), as a screen reader walks it.
     QVERIFY(iface->parent() != nullptr);
-    QCOMPARE(iface->parent()->object(), Form());
+    QCOMPARE(iface->parent()->object(), control.isEmpty() ? static_cast<QObject*>(qApp) : Form());
     QVERIFY(iface->parent()->indexOfChild(iface) >= 0);
     if (auto* label = qobject_cast<forms::QtLabel*>(widget)) {
         // A named result box still reads out its result (a caption stands in for one here: both
@@ -674,6 +692,14 @@ void TestTForm1::AccessibleNamesAndRoles()
         QCOMPARE(iface->text(QAccessible::Value), valued ? label->text() : QString());
         QCOMPARE(iface->text(QAccessible::Name), name);
         QVERIFY(!iface->state().focusable);
+        // What the box shows, with where it is, for a reader of the screen's text.
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->characterCount(), int(label->text().size()));
+        QCOMPARE(text->text(0, text->characterCount()), label->text());
+        const QRect first = text->characterRect(0);
+        QCOMPARE(first.topLeft(), label->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(text->offsetAtPoint(first.center()), 0);
     }
 }
 
@@ -720,10 +746,12 @@ void TestTForm1::ResultBoxesAnnounceTheirValue()
     if (again)
         Press(pressed);
     BoxWatcher watcher;
+    const QString before = box.isEmpty() ? QString() : Form()->findChild<forms::QtLabel*>(box)->text();
     AnnouncementRecorder recorder;
     Press(pressed);
     for (forms::QtLabel* result : {Widget(form_->Label1), Widget(form_->Label2)}) {
-        const std::vector<Announcement> told = recorder.From(result, QAccessible::ValueChanged);
+        // A text change on the box, for a reader that follows the box...
+        const std::vector<Announcement> told = recorder.From(result, QAccessible::TextUpdated);
         if (result->objectName() != box) {
             QVERIFY2(told.empty(), qPrintable(result->objectName()));
             continue;
@@ -731,8 +759,31 @@ void TestTForm1::ResultBoxesAnnounceTheirValue()
         QCOMPARE(told.size(), std::size_t{1});
         QVERIFY(!result->text().isEmpty());
         QCOMPARE(told.front().value, result->text());
-        QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Value), result->text());
+        QCOMPARE(told.front().removed, before);
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(result)->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), result->text());
     }
+    // ...and a notification shown, which a screen reader speaks whatever has the focus: the box's
+    // name, then the result.
+    QVERIFY(recorder.From(nullptr, QAccessible::ValueChanged).empty());
+    std::vector<Announcement> shown = recorder.From(nullptr, QAccessible::ObjectShow);
+    // The error box is shown too, and it is no notification.
+    std::erase_if(shown, [](const Announcement& a) { return a.role != QAccessible::Notification; });
+    if (box.isEmpty()) {
+        QVERIFY(shown.empty());
+        return;
+    }
+    auto* result = Form()->findChild<forms::QtLabel*>(box);
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown.front().name, result->accessibleName());
+    QCOMPARE(shown.front().description, result->text());
+    // Reachable from the window, but never on the screen.
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(shown.front().object);
+    QCOMPARE(notification->parent()->object(), Form());
+    QCOMPARE(notification->parent()->child(notification->parent()->indexOfChild(notification)), notification);
+    QVERIFY(notification->state().invisible);
+    QVERIFY(notification->rect().isEmpty());
 }
 
 QMenu* TestTForm1::OpenMenu(QWidget* box)

@@ -5,9 +5,11 @@
 #include "calc/convert.h"
 #include "calc/errors.h"
 #include "forms/locale/localesep.h"
+#include "forms/qt/accessibility.h"
 #include "forms/qt/apptitle.h"
 #include "forms/qt/classiclook.h"
 #include "forms/qt/dispatch.h"
+#include "forms/qt/displaycheck.h"
 #include "forms/qt/picture.h"
 #include "forms/qt/sessionend.h"
 #include "forms/qt/text.h"
@@ -83,8 +85,9 @@ struct TApplication::Platform : QObject {
         if (QCoreApplication::instance() == nullptr) {
             // The program takes no arguments; Qt gets only the program's name.
             argv_[0] = argv0_.data();
-            own_app_ = std::make_unique<QApplication>(argc_, argv_);
+            own_app_ = OpenDisplay(argc_, argv_);
         }
+        FollowAccessibilityStatus();
         QCoreApplication::instance()->installEventFilter(this);
         session_end_ = std::make_unique<SessionEnd>([this] { owner_.Terminate(); });
         started_ = true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/qt/tformwindow.h"
 
+#include "forms/qt/accessibility.h"
+
 #include <QApplication>
 #include <QShortcutEvent>
 
@@ -12,6 +14,7 @@ TFormWindow::TFormWindow()
     // manager's own binding sees the key first and asks for the same close.
     close_key_id_ = grabShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), Qt::WindowShortcut);
     ApplyColor();
+    InstallAccessibleInterfaces();
 }
 
 void TFormWindow::SetColor(TColor color)

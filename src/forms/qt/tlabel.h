@@ -2,7 +2,7 @@
 // A text label of a form: either sized to its caption (the prompt) or a fixed box that draws its
 // text from the top-left corner and clips it (the result boxes). To assistive technology it is
 // static text named by its accessible name (else its caption), with its caption as the value
-// where the name is another text.
+// where the name is another text, and its shown text readable through the Text interface.
 #pragma once
 
 #include "forms/qt/qtcontrol.h"
