@@ -39,9 +39,9 @@ namespace {
 // A label's caption is what the box shows; a result box also has an accessible name of its own
 // ("Результат НОД"), which Qt would otherwise let hide the caption. The Text interface gives the
 // shown text with its place on the screen, which is what Orca's flat review reads.
-class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class QtLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit QtLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -186,9 +186,9 @@ TAnnouncement* AnnouncementOf(QWidget* form)
 
 // The window is a frame, as a screen reader expects of an application's window (Qt would make a
 // plain widget window a filler), and holds the announcement after its controls.
-class TFormAccessible : public QAccessibleWidget {
+class TFormWindowAccessible : public QAccessibleWidget {
 public:
-    explicit TFormAccessible(QWidget* form)
+    explicit TFormWindowAccessible(QWidget* form)
         : QAccessibleWidget(form, QAccessible::Window), announcement_(AnnouncementOf(form))
     {
     }
@@ -216,9 +216,9 @@ private:
 QAccessibleInterface* Interface(const QString& class_name, QObject* object)
 {
     if (class_name == QLatin1String(QtLabel::staticMetaObject.className()))
-        return new TLabelAccessible(static_cast<QLabel*>(object));
+        return new QtLabelAccessible(static_cast<QLabel*>(object));
     if (class_name == QLatin1String(TFormWindow::staticMetaObject.className()))
-        return new TFormAccessible(static_cast<QWidget*>(object));
+        return new TFormWindowAccessible(static_cast<QWidget*>(object));
     if (class_name == QLatin1String(TAnnouncement::staticMetaObject.className()))
         return new TAnnouncementAccessible(static_cast<TAnnouncement*>(object));
     return nullptr;
