@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// The two commands read both edits afresh, hand their texts whole to the calculation core and
+// show its text; an error leaves the result box as it was, with its tooltip and menu.
+#include "app/Unit1.h"
+
+#include "calc/commands.h"
+#include "forms/tapplication.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(forms::TObject* Owner, std::string_view description) : forms::TForm(Owner)
+{
+    ReadDescription<TForm1>(description, "TForm1",
+                            {{"Edit1", &TForm1::Edit1},
+                             {"Edit2", &TForm1::Edit2},
+                             {"BitBtn1", &TForm1::BitBtn1},
+                             {"BitBtn2", &TForm1::BitBtn2},
+                             {"Label1", &TForm1::Label1},
+                             {"Label2", &TForm1::Label2},
+                             {"Label3", &TForm1::Label3},
+                             {"BitBtn3", &TForm1::BitBtn3}},
+                            {{"BitBtn1Click", &TForm1::BitBtn1Click}, {"BitBtn2Click", &TForm1::BitBtn2Click}});
+    for (forms::TLabel* box : {Label1, Label2})
+        box->OnContextPopup = [this, box](forms::TObject*) { ShowResultMenu(*box); };
+}
+
+void TForm1::ShowResultMenu(forms::TLabel& box)
+{
+    auto copying = [](std::string text) { return [text] { forms::SetClipboardText(text); }; };
+    const std::string shown = box.Caption();
+    std::vector<forms::TMenuItem> items{{"Копировать", !shown.empty(), copying(shown)}};
+    if (&box == Label2 && !exact_lcm_.empty())
+        items.push_back({"Копировать точное значение", true, copying(exact_lcm_)});
+    box.PopupMenu(std::move(items));
+}
+
+void TForm1::BitBtn1Click(forms::TObject* /*Sender*/)
+{
+    const std::string text1 = Edit1->Text();
+    const std::string text2 = Edit2->Text();
+    Label1->SetCaption(calc::GcdCommand(text1, text2, Number1, Number2, Remainder).view());
+}
+
+void TForm1::BitBtn2Click(forms::TObject* /*Sender*/)
+{
+    const std::string text1 = Edit1->Text();
+    const std::string text2 = Edit2->Text();
+    const calc::ResultText shown =
+        calc::LcmCommand(text1, text2, forms::Application->DecimalSeparator(), Number1, Number2, Remainder);
+    // Asked only once the command has succeeded, so it cannot fail: the same texts, the same loop.
+    const calc::ResultText exact = calc::LcmExactText(text1, text2);
+    Label2->SetCaption(shown.view());
+    exact_lcm_ = exact == shown.view() ? std::string() : std::string(exact.view());
+    Label2->SetHint(exact_lcm_);
+}

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The application object: the program's title and icon, its forms, the event loop, the box that
+// shows a failed command's error, and the program's end with its exit code.
+//
+// The program's start-up is three calls on the global Application:
+//     Application->Initialize();
+//     Application->CreateForm(Form1);
+//     return Application->Run();
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class TForm;
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Connects to the display and sets up the look, the icon and the locale's decimal separator.
+    void Initialize();
+
+    // Creates a form owned by the application; the first one becomes the main form. The
+    // reference holds the form's address from before its construction. If construction fails,
+    // the error is shown in a box captioned "Application Error" and Run returns 1 without running.
+    template <class T>
+    void CreateForm(T*& Reference);
+
+    // Shows the main form, runs the event loop until Terminate, then ends the program. Returns
+    // the exit code.
+    int Run();
+
+    // Asks the event loop to end after the current event.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // UTF-8.
+    const std::string& Title() const { return title_; }
+    TForm* MainForm() const { return main_form_; }
+
+    // The locale's decimal symbol, read at Initialize and again on every locale change.
+    char DecimalSeparator() const { return decimal_separator_; }
+
+    // The error box: the message with its closing point, the title as caption, one OK button, the
+    // stop icon, modal over the active window.
+    void ShowException(const std::exception& error);
+
+    // Runs one event handler. Nothing may escape into the toolkit's event delivery, so an error
+    // is shown here and the loop goes on with the next event.
+    static void Dispatch(const std::function<void()>& handler) noexcept;
+
+    struct Platform; // the backend's part: display connection, session end, locale watcher
+
+private:
+    void AddForm(TForm* form);
+    void StartupFailed(std::exception_ptr error) noexcept;
+
+    std::string title_;
+    std::unique_ptr<Platform> platform_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* main_form_ = nullptr;
+    bool terminated_ = false;
+    int exit_code_ = 0;
+    char decimal_separator_ = '.';
+    friend struct Platform;
+};
+
+// The one application object, there before the program's own code runs.
+extern TApplication* const Application;
+
+template <class T>
+void TApplication::CreateForm(T*& Reference)
+{
+    Initialize();
+    void* storage = ::operator new(sizeof(T));
+    Reference = static_cast<T*>(storage);
+    T* form = nullptr;
+    try {
+        form = new (storage) T(nullptr);
+    } catch (...) {
+        ::operator delete(storage);
+        Reference = nullptr;
+        StartupFailed(std::current_exception());
+        return;
+    }
+    AddForm(form);
+}
+
+} // namespace forms
