@@ -278,7 +278,7 @@ LRESULT CALLBACK TApplication::Platform::Proc(HWND handle, UINT message, WPARAM 
             return 0;
         case WM_SETTINGCHANGE:
             if (lparam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
-                ReadDecimalSeparator(the_application);
+                win32::LocaleChanged();
             break;
         default:
             break;

@@ -393,9 +393,19 @@ void TFormWindow::FocusNext(bool backward)
 
 bool TFormWindow::PreTranslate(const MSG& msg)
 {
-    if (msg.message != WM_SYSCHAR && msg.message != WM_CHAR)
-        return false;
     if (msg.hwnd != handle_ && !IsChild(handle_, msg.hwnd))
+        return false;
+    // Arrows on a button go to the next or previous control in tab order; the dialog manager
+    // would walk the labels too.
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_UP
+                                      || msg.wParam == VK_DOWN)) {
+        const WindowControl* focused = WindowControl::Of(GetFocus());
+        if (focused == nullptr || !focused->IsButton() || !IsChild(handle_, GetFocus()))
+            return false;
+        FocusNext(msg.wParam == VK_LEFT || msg.wParam == VK_UP);
+        return true;
+    }
+    if (msg.message != WM_SYSCHAR && msg.message != WM_CHAR)
         return false;
     // Alt+letter anywhere in the window; the plain letter only where no edit takes it.
     if (msg.message == WM_CHAR) {
