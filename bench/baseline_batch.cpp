@@ -14,9 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <unistd.h>
 
 namespace {
+
+// The byte count of one read or write: 32 bits on Windows. The calls here stay far below that.
+#ifdef _WIN32
+using IoCount = unsigned int;
+#else
+using IoCount = std::size_t;
+#endif
 
 constexpr std::size_t kReadChunk = 1 << 20;
 constexpr std::size_t kOutCapacity = 1 << 16;
@@ -25,7 +36,7 @@ constexpr std::size_t kLongestLine = 24; // "-4611686016279904256\n" and some sl
 bool WriteAll(const char* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, size);
+        const ssize_t n = ::write(STDOUT_FILENO, data, static_cast<IoCount>(size));
         if (n < 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -102,11 +113,16 @@ void ProcessLine(std::string_view line, Output& out)
 
 int main()
 {
+#ifdef _WIN32
+    // Bytes in and out untranslated, as the tool reads and writes them.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::vector<char> buffer(2 * kReadChunk);
     std::size_t filled = 0;
     Output out;
     for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer.data() + filled, buffer.size() - filled);
+        const ssize_t n = ::read(STDIN_FILENO, buffer.data() + filled, static_cast<IoCount>(buffer.size() - filled));
         if (n < 0) {
             std::perror("nodnok-baseline: read");
             return 1;

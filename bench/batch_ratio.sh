@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Times nodnok-cli --batch against nodnok-baseline on the same million random lines and prints
 # lines/s for each and their ratio (goal: tool / baseline <= 1.5). Builds nothing: pass the build
-# directory that holds both (default: build).
+# directory that holds both (default: build). A Windows cross-build (scripts/build-windows) is
+# measured the same way, each program run under Wine in that build's prefix.
 #
 #   bench/batch_ratio.sh [BUILD_DIR [LINES [RUNS]]]
 #   bench/batch_ratio.sh --check-only BUILD_DIR [LINES]   outputs must agree; no timing
@@ -19,21 +20,31 @@ build=${1:-build}
 lines=${2:-1000000}
 runs=${3:-7}
 
-cli=$build/src/cli/nodnok-cli
-baseline=$build/bench/nodnok-baseline
-gen=$build/bench/nodnok-gen-pairs
+run=()
+exe=
+if [ -f "$build/src/cli/nodnok-cli.exe" ]; then
+  # shellcheck source=../scripts/lib/wine.sh
+  . "$(dirname "$0")/../scripts/lib/wine.sh"
+  # Not stopped at the end: tests in the same prefix may still be running; it ends on its own.
+  wine_start "$(cd "$build" && pwd)/wine" 30
+  run=(wine)
+  exe=.exe
+fi
+cli=$build/src/cli/nodnok-cli$exe
+baseline=$build/bench/nodnok-baseline$exe
+gen=$build/bench/nodnok-gen-pairs$exe
 for exe in "$cli" "$baseline" "$gen"; do
   [ -x "$exe" ] || { echo "batch_ratio: $exe not built (cmake --build $build)" >&2; exit 2; }
 done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$gen" "$lines" 1 >"$tmp/pairs.txt"
+"${run[@]}" "$gen" "$lines" 1 >"$tmp/pairs.txt"
 
 # One run of each into files: the line counts and the results must agree before any timing means
 # anything.
-"$cli" --decimal-separator . --batch <"$tmp/pairs.txt" >"$tmp/ours.txt"
-"$baseline" <"$tmp/pairs.txt" >"$tmp/base.txt"
+"${run[@]}" "$cli" --decimal-separator . --batch <"$tmp/pairs.txt" >"$tmp/ours.txt"
+"${run[@]}" "$baseline" <"$tmp/pairs.txt" >"$tmp/base.txt"
 n_in=$(wc -l <"$tmp/pairs.txt")
 n_ours=$(wc -l <"$tmp/ours.txt")
 n_base=$(wc -l <"$tmp/base.txt")
@@ -63,8 +74,8 @@ paste "$tmp/pairs.txt" "$tmp/ours.txt" "$tmp/base.txt" | awk -F'\t' '
   }'
 [ "$check_only" = 1 ] && exit 0
 
-ours_cmd="$cli --decimal-separator . --batch <$tmp/pairs.txt >/dev/null"
-base_cmd="$baseline <$tmp/pairs.txt >/dev/null"
+ours_cmd="${run[*]} $cli --decimal-separator . --batch <$tmp/pairs.txt >/dev/null"
+base_cmd="${run[*]} $baseline <$tmp/pairs.txt >/dev/null"
 
 if command -v hyperfine >/dev/null 2>&1; then
   hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$tmp/times.csv" \

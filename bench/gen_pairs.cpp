@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 bool ParseCount(const char* text, std::uint64_t& value)
@@ -31,6 +36,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY); // the same bytes: no CR before each line feed
+#endif
     std::mt19937_64 random(seed);
     std::string out;
     out.reserve(1 << 17);

@@ -169,7 +169,7 @@ int main(int argc, char** argv)
         } else if (RunFile(path)) {
             ++files;
         } else {
-            std::fprintf(stderr, "%s: cannot read %s\n", argv[0], path.c_str());
+            std::fprintf(stderr, "%s: cannot read %s\n", argv[0], path.string().c_str());
             return 2;
         }
     }

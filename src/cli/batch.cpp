@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <unistd.h>
 
 namespace cli {
@@ -17,6 +21,17 @@ namespace {
 
 constexpr std::size_t kReadChunk = 1 << 20;
 constexpr std::size_t kFlushAt = 1 << 16;
+
+// Windows counts the bytes of one read or write in 32 bits; a 10 MB line's error is written
+// whole all the same, as more calls of at most kMaxCall bytes.
+#ifdef _WIN32
+using IoCount = unsigned int;
+#else
+using IoCount = std::size_t;
+#endif
+constexpr std::size_t kMaxCall = std::size_t{1} << 30;
+
+IoCount CallSize(std::size_t size) { return static_cast<IoCount>(size < kMaxCall ? size : kMaxCall); }
 
 constexpr std::string_view kUsage =
     "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
@@ -39,7 +54,7 @@ void AppendUsageError(std::string& out, std::string_view reason)
 bool WriteAll(int fd, std::string_view data)
 {
     while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        const ssize_t n = ::write(fd, data.data(), CallSize(data.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -128,7 +143,7 @@ bool RunBatch(int in_fd, int out_fd, char decimal_separator)
         }
         if (buffer.size() - filled < kReadChunk / 2) buffer.resize(buffer.size() * 2);
 
-        const ssize_t n = ::read(in_fd, buffer.data() + filled, buffer.size() - filled);
+        const ssize_t n = ::read(in_fd, buffer.data() + filled, CallSize(buffer.size() - filled));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -150,6 +165,11 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         return 2;
     };
 
+#ifdef _WIN32
+    // A carriage return is a byte of the text and Ctrl+Z is no end of input, and what we write
+    // ends its lines as on Linux: no text-mode translation on any standard stream.
+    for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+#endif
     bool batch = false;
     bool separator_given = false;
     char separator = '.';

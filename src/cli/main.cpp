@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
-#include "forms/localesep.h"
+#include "forms/locale/localesep.h"
 
 int main(int argc, char** argv)
 {

@@ -111,17 +111,18 @@ INSTANTIATE_TEST_SUITE_P(Table, LcmFormatTest, ::testing::ValuesIn(cases::kLcmFo
                              return tag;
                          });
 
-__extension__ typedef unsigned __int128 u128;
-__extension__ typedef __int128 i128;
+// Every magnitude of a 64-bit value, and its mantissa scaled to 18 digits, fit in 64 unsigned
+// bits; 32-bit targets have no wider integer.
+using Magnitude = std::uint64_t;
 
-// An independent reading of the rounding rules: whole-number arithmetic on 128 bits instead of
-// digit strings.
+// An independent reading of the rounding rules: whole-number arithmetic instead of digit
+// strings.
 std::string ReferenceLcmText(std::int64_t value)
 {
     if (value == 0) return "0";
     std::string sign = value < 0 ? "-" : "";
-    u128 m = value < 0 ? -static_cast<i128>(value) : value;
-    auto decimal = [](u128 x) {
+    Magnitude m = value < 0 ? 0 - static_cast<Magnitude>(value) : static_cast<Magnitude>(value);
+    auto decimal = [](Magnitude x) {
         std::string s;
         do {
             s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(x % 10)));
@@ -133,15 +134,15 @@ std::string ReferenceLcmText(std::int64_t value)
     if (digits.size() <= 15) return sign + digits;
 
     int exponent = static_cast<int>(digits.size()) - 1;
-    const u128 e18 = static_cast<u128>(1000000000000000000ull);
-    u128 m18 = m;
+    const Magnitude e18 = static_cast<Magnitude>(1000000000000000000ull);
+    Magnitude m18 = m;
     for (std::size_t n = digits.size(); n < 18; ++n) m18 *= 10;
     if (digits.size() == 19) {
-        const u128 q = m / 10, r = m % 10;
+        const Magnitude q = m / 10, r = m % 10;
         m18 = q + ((r > 5 || (r == 5 && q % 2 == 1)) ? 1 : 0);
         if (m18 == e18) m18 /= 10, ++exponent;
     }
-    u128 m15 = m18 / 1000 + (m18 % 1000 >= 500 ? 1 : 0);
+    Magnitude m15 = m18 / 1000 + (m18 % 1000 >= 500 ? 1 : 0);
     if (m15 == e18 / 1000) m15 /= 10, ++exponent;
     std::string shown = decimal(m15);
     while (shown.size() > 1 && shown.back() == '0') shown.pop_back();

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "cli/batch.h"
-
+// The command-line tool end to end: arguments, exit codes, the locale, and the batch stream. The
+// same rows run against the Linux tool (the default) and against the Windows one under Wine:
+//   NODNOK_CLI_EXE=.../nodnok-cli.exe NODNOK_CLI_EMULATOR="scripts/wine-run PREFIX" cli_tests
+// (the emulator's words are separated by spaces).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -19,67 +23,39 @@ extern char** environ;
 
 namespace {
 
-std::string Line(std::string_view line, char separator = '.')
-{
-    std::string out;
-    cli::ProcessLine(line, separator, out);
-    return out;
-}
-
-struct LineCase {
-    const char* tag;
-    std::string_view line;
-    std::string_view output; // without the newline
-};
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.tag; }
-
-const LineCase kLines[] = {
-    {"gcd", "gcd\t12\t18", "6"},
-    {"lcm", "lcm\t12\t18", "36"},
-    {"lcm_scientific", "lcm\t2147483647\t2147483646", "4.61168601198494E18"},
-    {"negative_gcd", "gcd\t4\t-6", "-2"},
-    {"convert_error", "gcd\t12a\t5", "error\tEConvertError\t'12a' is not a valid integer value"},
-    {"first_text_reported", "lcm\tx\ty", "error\tEConvertError\t'x' is not a valid integer value"},
-    {"empty_texts", "gcd\t\t", "error\tEConvertError\t'' is not a valid integer value"},
-    {"div_by_zero", "gcd\t0\t5", "error\tEDivByZero\tDivision by zero"},
-    {"overflow", "lcm\t-2147483648\t-1", "error\tEIntOverflow\tInteger overflow"},
-    {"carriage_return_is_a_byte", "gcd\t12\t18\r", "error\tEConvertError\t'18\r' is not a valid integer value"},
-    {"invalid_utf8_kept", "gcd\t\xff\xfe\t1", "error\tEConvertError\t'\xff\xfe' is not a valid integer value"},
-    {"cyrillic_kept", "gcd\t\xd0\xb4\xd0\xb2\xd0\xb0\t1", "error\tEConvertError\t'\xd0\xb4\xd0\xb2\xd0\xb0' is not a valid integer value"},
-    {"spaces_kept", "gcd\t  7 \t1", "error\tEConvertError\t'  7 ' is not a valid integer value"},
-    // Lines not of the form.
-    {"empty_line", "", "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2"},
-    {"two_fields", "gcd\t12", "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2"},
-    {"four_fields", "gcd\t1\t2\t3", "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2"},
-    {"unknown_command", "GCD\t1\t2", "error\tusage\tunknown command: expected gcd or lcm"},
-    {"command_with_blank", "gcd \t1\t2", "error\tusage\tunknown command: expected gcd or lcm"},
-    {"nul_byte", std::string_view("gcd\t1\0\t2", 8), "error\tusage\tNUL byte in line"},
+// The tool under test, after the words of the emulator that runs it, if any.
+struct Tool {
+    std::vector<std::string> command;
+    bool emulated = false;
 };
 
-class LineTest : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(LineTest, GivesExactlyOneOutputLine)
+const Tool& TheTool()
 {
-    EXPECT_EQ(Line(GetParam().line), std::string(GetParam().output) + "\n");
+    static const Tool tool = [] {
+        Tool t;
+        if (const char* emulator = std::getenv("NODNOK_CLI_EMULATOR"); emulator && *emulator) {
+            std::istringstream words(emulator);
+            for (std::string word; words >> word;) t.command.push_back(word);
+            t.emulated = true;
+        }
+        const char* exe = std::getenv("NODNOK_CLI_EXE");
+        t.command.push_back(exe && *exe ? exe : NODNOK_CLI_PATH);
+        return t;
+    }();
+    return tool;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineTest, ::testing::ValuesIn(kLines),
-                         [](const auto& row_info) { return std::string(row_info.param.tag); });
-
-TEST(ProcessLine, UsesTheSeparatorOnlyInScientificForm)
+// The environment a run gets: only the case's own variables, so no locale of the caller's leaks
+// in; an emulator also needs to find its programs and its home.
+std::vector<std::string> RunEnvironment(const std::vector<std::string>& env)
 {
-    EXPECT_EQ(Line("lcm\t2147483647\t2147483646", ','), "4,61168601198494E18\n");
-    EXPECT_EQ(Line("lcm\t12\t18", ','), "36\n");
-}
-
-TEST(ProcessLine, StartsEachLineFromFreshWorkingNumbers)
-{
-    // After a failing line the next one must not see its fields: 0 with -5 gives -5 either way,
-    // so compare with what the same line gives on its own.
-    std::string out;
-    cli::ProcessLine("gcd\t-2147483648\t-1", '.', out);
-    cli::ProcessLine("gcd\t0\t-5", '.', out);
-    EXPECT_EQ(out, "error\tEIntOverflow\tInteger overflow\n-5\n");
+    std::vector<std::string> all;
+    if (TheTool().emulated) {
+        for (const char* name : {"PATH", "HOME", "USER", "TMPDIR"})
+            if (const char* value = std::getenv(name)) all.push_back(std::string(name) + "=" + value);
+    }
+    all.insert(all.end(), env.begin(), env.end());
+    return all;
 }
 
 // The real binary, with stdin, stdout and stderr through files.
@@ -109,18 +85,18 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
     posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argv_storage = {NODNOK_CLI_PATH};
+    std::vector<std::string> argv_storage = TheTool().command;
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (auto& a : argv_storage) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env_storage = env;
+    std::vector<std::string> env_storage = RunEnvironment(env);
     for (auto& e : env_storage) envp.push_back(e.data());
     envp.push_back(nullptr);
 
     CliRun run;
     pid_t pid;
-    if (posix_spawn(&pid, NODNOK_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -208,12 +184,26 @@ TEST(Cli, TakesTheSeparatorFromTheLocale)
 {
     const std::vector<std::string> args = {"lcm", "2147483647", "2147483646"};
     EXPECT_EQ(RunCli(args, {}, {"LANG=ru_RU.UTF-8"}).out, "4,61168601198494E18\n");
+    EXPECT_EQ(RunCli(args, {}, {"LC_ALL=ru_RU.UTF-8"}).out, "4,61168601198494E18\n");
+    EXPECT_EQ(RunCli(args, {}, {"LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8"}).out, "4.61168601198494E18\n");
     EXPECT_EQ(RunCli(args, {}, {"LC_ALL=de_DE.UTF-8"}).out, "4,61168601198494E18\n");
     EXPECT_EQ(RunCli(args, {}, {"LANG=en_US.UTF-8"}).out, "4.61168601198494E18\n");
     EXPECT_EQ(RunCli(args, {}, {"LC_ALL=C"}).out, "4.61168601198494E18\n");
     // The option wins over the locale.
     EXPECT_EQ(RunCli({"--decimal-separator", ".", "lcm", "2147483647", "2147483646"}, {}, {"LANG=ru_RU.UTF-8"}).out,
               "4.61168601198494E18\n");
+}
+
+// The texts arrive as the bytes of the system's encoding: UTF-8 on Linux, the ANSI code page on
+// Windows (1251 under a Russian locale), and the error repeats them as they came.
+TEST(Cli, RepeatsTheTextInTheSystemsEncoding)
+{
+    const bool windows = TheTool().command.back().ends_with(".exe");
+    const std::string text = windows ? "\xe0\xe1\xe2" : "\xd0\xb0\xd0\xb1\xd0\xb2";
+    const CliRun run = RunCli({"gcd", "\xd0\xb0\xd0\xb1\xd0\xb2", "1"}, {}, {"LC_ALL=ru_RU.UTF-8"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "'" + text + "' is not a valid integer value.\n");
 }
 
 std::size_t CountLines(std::string_view text)
@@ -232,6 +222,21 @@ TEST(Batch, WritesOneLinePerInputLineInOrder)
               "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
               "error\tEDivByZero\tDivision by zero\n"
               "4.61168601198494E18\n"); // the last line had no newline
+}
+
+// Bytes pass untranslated both ways: a CRLF file's carriage returns reach the texts, a Ctrl+Z
+// ends no input, and every output line ends in a bare newline.
+TEST(Batch, KeepsEveryByteOfTheInput)
+{
+    const CliRun run = RunCli({"--batch"}, "gcd\t12\t18\r\ngcd\t1\x1a\t2\ngcd\t12\t18\n\x1a\nlcm\t4\t6\r\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "error\tEConvertError\t'18\r' is not a valid integer value\n"
+              "error\tEConvertError\t'1\x1a' is not a valid integer value\n"
+              "6\n"
+              "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
+              "error\tEConvertError\t'6\r' is not a valid integer value\n");
 }
 
 TEST(Batch, EmptyInputGivesNoOutput)

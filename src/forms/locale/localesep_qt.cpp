@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/localesep.h"
+#include "forms/locale/localesep.h"
 
 #include "calc/convert.h"
 

@@ -7,6 +7,7 @@ namespace forms {
 
 // The system locale's decimal symbol as one character; the point when it has none that fits.
 // QLocale::system() follows LC_ALL, LC_NUMERIC and LANG, and needs no generated C locales.
+// On Windows it is the user locale's LOCALE_SDECIMAL, by the same rule.
 char LocaleDecimalSeparator();
 
 } // namespace forms
