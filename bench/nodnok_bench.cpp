@@ -8,6 +8,7 @@
 #include "calc/commands.h"
 #include "calc/convert.h"
 #include "calc/euclid.h"
+#include "forms/formreader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -412,6 +415,39 @@ BENCHMARK_CAPTURE(BM_Baseline_Lcm, random, "random");
 BENCHMARK_CAPTURE(BM_LcmCommand, fibonacci, "fibonacci");
 BENCHMARK_CAPTURE(BM_Baseline_Lcm, fibonacci, "fibonacci");
 
+// The window's description, read at every start of the program: one item is the whole
+// document into its tree, beside one plain pass over the same bytes.
+const std::string& Unit1Description()
+{
+    static const std::string text = [] {
+        std::ifstream file(NODNOK_UNIT1_UI, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    return text;
+}
+
+void BM_ReadDescription(benchmark::State& state)
+{
+    const std::string& text = Unit1Description();
+    for (auto _ : state) benchmark::DoNotOptimize(forms::desc::Read(text));
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_Baseline_CountTags(benchmark::State& state)
+{
+    const std::string& text = Unit1Description();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '<'));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+BENCHMARK(BM_ReadDescription)->Name("BM_ReadDescription/unit1");
+BENCHMARK(BM_Baseline_CountTags)->Name("BM_Baseline_CountTags/unit1");
+
 // Which family each baseline stands beside; the goal applies to the commands only.
 struct Pairing {
     std::string_view ours;
@@ -427,6 +463,7 @@ constexpr Pairing kPairings[] = {
     {"BM_Euclid", "BM_Baseline_StdGcd", 0},
     {"BM_GcdCommand", "BM_Baseline_Gcd", 1.5},
     {"BM_LcmCommand", "BM_Baseline_Lcm", 1.5},
+    {"BM_ReadDescription", "BM_Baseline_CountTags", 0},
 };
 
 // The usual console output, then the ratio of every pair that ran: the median real time per

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // A main of our own for the fuzz entry points, so that every build runs them without libFuzzer:
-//   fuzz_<target>_driver [--random N] [--seed S] [--multiples] [FILE_OR_DIR...]
+//   fuzz_<target>_driver [--random N] [--seed S] [--multiples | --documents] [FILE_OR_DIR...]
 // runs the entry point once per file (a directory: once per file in it), then on N generated
 // inputs. The inputs are made of what the number rules react to (blanks, signs, prefixes, digit
 // runs near the range limits, tabs) with a few arbitrary bytes, so that short runs reach the
 // same corners a real fuzzer finds. With --multiples they are values for fuzz_lcm instead, most
-// of them near where the general format rounds or changes its form.
+// of them near where the general format rounds or changes its form. With --documents they are
+// the files given, each cut, doubled or spliced in a few places and with markup, references and
+// odd bytes put in, for fuzz_formreader.
 #include "check.h"
 #include "lcm_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +74,32 @@ public:
         return fuzz::EncodeLcm(Below(2) == 0 ? -value : value);
     }
 
+    // One of the documents, changed in one to four places.
+    std::string Document(const std::vector<std::string>& documents)
+    {
+        static constexpr std::string_view kPieces[] = {
+            "<", ">", "/>", "</", "&", ";", "&amp;", "&#x41E;", "&#0;", "&#x110000;", "&lt", "<!--", "-->", "--",
+            "<![CDATA[", "]]>", "<?xml version=\"1.0\"?>", "<!DOCTYPE ui>", "<?pi?>", "'", "\"", "=", " ", "\r",
+            "\r\n", "\t", "\xEF\xBB\xBF", "\xD0", "\xC0\xAF", "\xED\xA0\x80", "\xEF\xBF\xBE", "\x01", "a:b",
+            "<widget class=\"TLabel\" name=\"W\">", "</widget>", "<number>2147483648</number>", "<bool>no</bool>",
+            "<string/>", "<property name=\"p\">", "</property>", "stdset=\"0\"", "-", "+", "9", "\xD0\x9D",
+        };
+        std::string document = documents.empty() ? std::string() : documents[Below(documents.size())];
+        for (std::uint64_t changes = 1 + Below(4); changes > 0; --changes) {
+            if (document.empty()) document = "<";
+            const std::size_t at = Below(document.size() + 1);
+            const std::size_t length = std::min<std::size_t>(Below(16) == 0 ? Below(400) : Below(8), document.size() - at);
+            switch (Below(5)) {
+            case 0: document.erase(at, length); break;
+            case 1: document.insert(at, document.substr(at, length)); break;
+            case 2: document.resize(at); break;
+            case 3: document[std::min(at, document.size() - 1)] = static_cast<char>(random_()); break;
+            default: document.insert(at, kPieces[Below(std::size(kPieces))]); break;
+            }
+        }
+        return document;
+    }
+
 private:
     std::uint64_t Below(std::uint64_t n) { return random_() % n; }
 
@@ -123,11 +152,12 @@ void Run(const std::string& input)
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
-bool RunFile(const std::filesystem::path& path)
+bool RunFile(const std::filesystem::path& path, std::vector<std::string>& inputs)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    Run(std::string(std::istreambuf_iterator<char>(file), {}));
+    inputs.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    Run(inputs.back());
     return true;
 }
 
@@ -144,6 +174,7 @@ int main(int argc, char** argv)
     std::uint64_t random_inputs = 0;
     std::uint64_t seed = 1;
     bool multiples = false;
+    bool documents = false;
     std::vector<std::filesystem::path> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -154,19 +185,22 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--multiples") {
             multiples = true;
+        } else if (arg == "--documents") {
+            documents = true;
         } else {
             paths.emplace_back(arg);
         }
     }
 
     std::uint64_t files = 0;
+    std::vector<std::string> inputs;
     for (const auto& path : paths) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
             for (const auto& entry : std::filesystem::directory_iterator(path)) {
-                if (entry.is_regular_file() && RunFile(entry.path())) ++files;
+                if (entry.is_regular_file() && RunFile(entry.path(), inputs)) ++files;
             }
-        } else if (RunFile(path)) {
+        } else if (RunFile(path, inputs)) {
             ++files;
         } else {
             std::fprintf(stderr, "%s: cannot read %s\n", argv[0], path.string().c_str());
@@ -175,7 +209,8 @@ int main(int argc, char** argv)
     }
 
     Generator generator(seed);
-    for (std::uint64_t i = 0; i < random_inputs; ++i) Run(multiples ? generator.Multiple() : generator.Input());
+    for (std::uint64_t i = 0; i < random_inputs; ++i)
+        Run(documents ? generator.Document(inputs) : multiples ? generator.Multiple() : generator.Input());
 
     std::printf("%s: %llu files and %llu generated inputs passed\n", argv[0],
                 static_cast<unsigned long long>(files), static_cast<unsigned long long>(random_inputs));
