@@ -12,7 +12,10 @@ if(NODNOK_SANITIZE)
   add_link_options(-fsanitize=${NODNOK_SANITIZE})
 endif()
 
-find_package(GTest REQUIRED)
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
 
 # nodnok_add_gtest(name SOURCES... LIBS...) : a GoogleTest binary, each test registered with CTest.
 function(nodnok_add_gtest name)
@@ -27,11 +30,9 @@ function(nodnok_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test nodnok_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets nodnok_warnings)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 endfunction()
-
-include(GoogleTest)

@@ -76,11 +76,12 @@ inline std::string InvalidIntegerMessage(std::string_view text)
     return "'" + std::string(text) + "' is not a valid integer value";
 }
 
-// The general format, 15 significant digits, of an exact value within the LCM's range.
+// The general format, 15 significant digits, of an exact value; any 64-bit value, beyond the
+// LCM's range too.
 inline std::string FormatLcm(std::int64_t value, char separator)
 {
     std::string shown = value < 0 ? "-" : "";
-    const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     char text[24];
     if (magnitude < 1'000'000'000'000'000u) // 15 digits at most, written as they are
         return shown.append(text, std::to_chars(text, text + sizeof text, magnitude).ptr);

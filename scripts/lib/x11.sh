@@ -1,6 +1,18 @@
 # SPDX-License-Identifier: MIT
 # What every script and test that drives the real window on an X server needs. Source it; it only
-# defines functions.
+# defines the window's caption and functions.
+
+# The main window's caption, as its description gives it.
+nodnok_caption='Вычислиние НОД и НОК'
+
+# The application title of the executable $1, which also names the window's class: its file name
+# cut at the first point, every character after the first in lower case. "GCD.EXE" -> "Gcd".
+nodnok_title() {
+  local name
+  name=$(basename "$1")
+  name=${name%%.*}
+  printf '%s%s\n' "${name:0:1}" "$(printf '%s' "${name:1}" | LC_ALL=C.UTF-8 tr '[:upper:]' '[:lower:]')"
+}
 
 # Repeats a check for up to twenty seconds, until it holds: a loaded CI machine is slow.
 eventually() {

@@ -6,45 +6,42 @@
 #include "calc/commands.h"
 #include "forms/tapplication.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMenu>
-
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* Owner, const QString& description) : forms::TForm(Owner)
+TForm1::TForm1(forms::TObject* Owner, std::string_view description) : forms::TForm(Owner)
 {
-    ReadDescription(description);
-    for (forms::TLabel* box : {Label1, Label2}) {
-        // The menu comes by mouse only: the boxes never take the focus, so no key reaches them.
-        box->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(box, &QWidget::customContextMenuRequested, this,
-                [this, box](const QPoint& at) { ShowResultMenu(box, at); });
-    }
+    ReadDescription<TForm1>(description, "TForm1",
+                            {{"Edit1", &TForm1::Edit1},
+                             {"Edit2", &TForm1::Edit2},
+                             {"BitBtn1", &TForm1::BitBtn1},
+                             {"BitBtn2", &TForm1::BitBtn2},
+                             {"Label1", &TForm1::Label1},
+                             {"Label2", &TForm1::Label2},
+                             {"Label3", &TForm1::Label3},
+                             {"BitBtn3", &TForm1::BitBtn3}},
+                            {{"BitBtn1Click", &TForm1::BitBtn1Click}, {"BitBtn2Click", &TForm1::BitBtn2Click}});
+    for (forms::TLabel* box : {Label1, Label2})
+        box->OnContextPopup = [this, box](forms::TObject*) { ShowResultMenu(*box); };
 }
 
-void TForm1::ShowResultMenu(forms::TLabel* box, const QPoint& at)
+void TForm1::ShowResultMenu(forms::TLabel& box)
 {
-    auto copying = [](const QString& text) { return [text] { QGuiApplication::clipboard()->setText(text); }; };
-    // Shown without blocking, and gone once it closes.
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* shown = menu->addAction(QStringLiteral("Копировать"), menu, copying(box->text()));
-    shown->setEnabled(!box->text().isEmpty());
-    if (box == Label2 && !exact_lcm_.isEmpty())
-        menu->addAction(QStringLiteral("Копировать точное значение"), menu, copying(exact_lcm_));
-    menu->popup(box->mapToGlobal(at));
+    auto copying = [](std::string text) { return [text] { forms::SetClipboardText(text); }; };
+    const std::string shown = box.Caption();
+    std::vector<forms::TMenuItem> items{{"Копировать", !shown.empty(), copying(shown)}};
+    if (&box == Label2 && !exact_lcm_.empty())
+        items.push_back({"Копировать точное значение", true, copying(exact_lcm_)});
+    box.PopupMenu(std::move(items));
 }
 
-void TForm1::BitBtn1Click(QObject* /*Sender*/)
+void TForm1::BitBtn1Click(forms::TObject* /*Sender*/)
 {
     const std::string text1 = Edit1->Text();
     const std::string text2 = Edit2->Text();
     Label1->SetCaption(calc::GcdCommand(text1, text2, Number1, Number2, Remainder).view());
 }
 
-void TForm1::BitBtn2Click(QObject* /*Sender*/)
+void TForm1::BitBtn2Click(forms::TObject* /*Sender*/)
 {
     const std::string text1 = Edit1->Text();
     const std::string text2 = Edit2->Text();
@@ -53,8 +50,6 @@ void TForm1::BitBtn2Click(QObject* /*Sender*/)
     // Asked only once the command has succeeded, so it cannot fail: the same texts, the same loop.
     const calc::ResultText exact = calc::LcmExactText(text1, text2);
     Label2->SetCaption(shown.view());
-    exact_lcm_ = exact == shown.view()
-        ? QString()
-        : QString::fromLatin1(exact.view().data(), static_cast<qsizetype>(exact.view().size()));
-    Label2->setToolTip(exact_lcm_);
+    exact_lcm_ = exact == shown.view() ? std::string() : std::string(exact.view());
+    Label2->SetHint(exact_lcm_);
 }

@@ -8,19 +8,12 @@
 //     return Application->Run();
 #pragma once
 
-#include <QIcon>
-#include <QObject>
-#include <QString>
-
 #include <exception>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
-
-class QApplication;
-class QWidget;
 
 namespace forms {
 
@@ -33,64 +26,52 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // The title from an executable's path: the file name after the last '/', cut at its first
-    // point, every character after the first in lower case. "/usr/bin/GCD.EXE" -> "Gcd".
-    static QString TitleFromFileName(const QString& path);
-
-    // Connects to the display (unless a QApplication exists already, as in tests) and sets up
-    // the classic look, the icon, the names and the locale's decimal separator.
+    // Connects to the display and sets up the look, the icon and the locale's decimal separator.
     void Initialize();
 
     // Creates a form owned by the application; the first one becomes the main form. The
-    // reference holds the form's address from before its construction, as the form's own code
-    // may refer to it while it loads. If construction fails, the error is shown in a box
-    // captioned "Application Error" and Run returns 1 without running.
+    // reference holds the form's address from before its construction. If construction fails,
+    // the error is shown in a box captioned "Application Error" and Run returns 1 without running.
     template <class T>
     void CreateForm(T*& Reference);
 
-    // Shows the main form, runs the event loop until Terminate, then ends the program: hides and
-    // destroys the forms and the display connection. Returns the exit code.
+    // Shows the main form, runs the event loop until Terminate, then ends the program. Returns
+    // the exit code.
     int Run();
 
-    // Asks the event loop to end: the quit is posted and taken after the current event.
+    // Asks the event loop to end after the current event.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    const QString& Title() const { return title_; }
-    const QIcon& Icon() const { return icon_; }
+    // UTF-8.
+    const std::string& Title() const { return title_; }
     TForm* MainForm() const { return main_form_; }
 
     // The locale's decimal symbol, read at Initialize and again on every locale change.
     char DecimalSeparator() const { return decimal_separator_; }
 
-    // The error box: the message with its closing point, the title as caption, one OK button,
-    // the critical icon, modal over the active window.
+    // The error box: the message with its closing point, the title as caption, one OK button, the
+    // stop icon, modal over the active window.
     void ShowException(const std::exception& error);
 
-    // Runs one bound event handler. Nothing may escape into Qt's event delivery, so an error is
-    // shown here and the event loop goes on with the next event.
+    // Runs one event handler. Nothing may escape into the toolkit's event delivery, so an error
+    // is shown here and the loop goes on with the next event.
     static void Dispatch(const std::function<void()>& handler) noexcept;
 
-private:
-    class Watcher;
+    struct Platform; // the backend's part: display connection, session end, locale watcher
 
+private:
     void AddForm(TForm* form);
     void StartupFailed(std::exception_ptr error) noexcept;
-    void ReadDecimalSeparator();
-    void EndProgram();
 
-    QString title_;
-    QIcon icon_;
-    std::string argv0_;
-    char* argv_[2] = {nullptr, nullptr};
-    int argc_ = 1;
-    std::unique_ptr<QApplication> own_app_;
-    std::unique_ptr<Watcher> watcher_;
+    std::string title_;
+    std::unique_ptr<Platform> platform_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* main_form_ = nullptr;
     bool terminated_ = false;
     int exit_code_ = 0;
     char decimal_separator_ = '.';
+    friend struct Platform;
 };
 
 // The one application object, there before the program's own code runs.

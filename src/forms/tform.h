@@ -1,69 +1,131 @@
 // SPDX-License-Identifier: MIT
-// The base of every window: it reads its look and its controls from a form description, binds
-// them to the derived class's members and handlers by name, and hands its closing to the
-// application when it is the main form.
+// The base of every window. A derived form reads its look and controls from a form description
+// and binds them to its members and handlers by name, from tables it gives:
 //
-// A derived form publishes its controls as pointer properties and its handlers as slots taking
-// the sender; the description names them:
-//     Q_PROPERTY(forms::TEdit* Edit1 MEMBER Edit1)      <widget class="TEdit" name="Edit1">
-//     public slots: void BitBtn1Click(QObject* Sender);  <property name="OnClick" stdset="0">
-//                                                          <string>BitBtn1Click</string>
+//     ReadDescription<TForm1>(description, "TForm1",
+//         {{"Edit1", &TForm1::Edit1}, {"Label1", &TForm1::Label1}, ...},
+//         {{"BitBtn1Click", &TForm1::BitBtn1Click}, ...});
+//
+// Each control the table names must be in the description and of the member's class; each
+// OnClick in the description must name a handler of the table. Otherwise EReadError.
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "forms/ereaderror.h"
+#include "forms/tcontrols.h"
 
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace forms {
 
-class TForm : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE SetPixelsPerInch)
-    Q_PROPERTY(int TextHeight READ TextHeight WRITE SetTextHeight)
+class TApplication;
+class TFormWindow; // the backend's window; defined by forms/qt or forms/win32
 
+class TForm : public TObject {
 public:
-    // The window's background: one of the system's colours, taken from the application palette.
-    enum TColor { clBtnFace, clWindow };
-    Q_ENUM(TColor)
-
     ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
-    TColor Color() const { return color_; }
-    void SetColor(TColor color);
+    // Asks the window to close, as its close box does.
+    void Close();
 
-    // The resolution the description was designed at: its font sizes are points at this many
-    // pixels per inch. Qt's high-DPI scaling then scales the window as a whole.
-    int PixelsPerInch() const { return pixels_per_inch_; }
-    void SetPixelsPerInch(int ppi) { pixels_per_inch_ = ppi; }
-
-    // The height of "0" in the form's font at design time; kept with the description.
-    int TextHeight() const { return text_height_; }
-    void SetTextHeight(int height) { text_height_ = height; }
+    // The backend's window, for the backend and its tests.
+    TFormWindow& Window() const { return *window_; }
 
 protected:
-    explicit TForm(QWidget* Owner);
+    // Owner is the application (null) or another form.
+    explicit TForm(TObject* Owner);
 
-    // Reads the description (a Qt Designer .ui document, usually a resource such as ":/TFORM1")
-    // into this form: the window's properties, then its controls, each bound to the member
-    // property of its name, then each OnClick to the slot it names. Throws EReadError if the
-    // description is missing or damaged or does not fit the class. Called from the derived
-    // constructor, once the members it fills exist.
-    void ReadDescription(const QString& resource);
+    // A control member of T, filled by name.
+    template <class T>
+    class Field {
+    public:
+        template <class C>
+        Field(const char* name, C* T::*member)
+            : name_(name), class_name_(C::kClassName),
+              bind_([member](T& form, TControl* control) {
+                  auto* typed = dynamic_cast<C*>(control);
+                  if (typed != nullptr)
+                      form.*member = typed;
+                  return typed != nullptr;
+              })
+        {
+        }
+        const char* name_;
+        const char* class_name_;
+        std::function<bool(T&, TControl*)> bind_;
+    };
 
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // A handler of T, bound by name to the OnClick events that name it.
+    template <class T>
+    struct Handler {
+        const char* name_;
+        void (T::*method_)(TObject* Sender);
+    };
+
+    // Reads the description, a resource of the program ("TFORM1") or a file path (tests), into
+    // this form: the window's properties, its controls, then the members and handlers. Called
+    // from the derived constructor, once the members it fills exist.
+    template <class T>
+    void ReadDescription(std::string_view description, std::string_view class_name,
+                         std::initializer_list<Field<T>> fields, std::initializer_list<Handler<T>> handlers);
 
 private:
-    void ApplyColor();
-    void BindComponents(const std::vector<QWidget*>& created);
-    void BindEvents(const std::vector<QWidget*>& created);
+    // What the backend built from the description, in the description's order.
+    struct Built {
+        TControl* control;
+        std::string class_name; // as the description gives it ("TEdit")
+        std::string on_click;   // the handler a TBitBtn's OnClick names; empty if none
+    };
 
-    TColor color_ = clBtnFace;
-    int pixels_per_inch_ = 96;
-    int text_height_ = 13;
-    int close_key_id_ = 0;
+    // Backend: reads the description and builds the window and its controls. Throws EReadError
+    // ("Resource TFORM1 not found", "Error reading TFORM1: ...").
+    std::vector<Built> Build(std::string_view description, std::string_view class_name);
+    // Backend: the tab order and whatever else needs the controls bound first.
+    void Finish();
+
+    [[noreturn]] static void Fail(std::string message);
+    static void Bind(TBitBtn& button, std::function<void(TObject*)> handler);
+
+    std::unique_ptr<TFormWindow> window_;
+    friend class TApplication;
 };
+
+template <class T>
+void TForm::ReadDescription(std::string_view description, std::string_view class_name,
+                            std::initializer_list<Field<T>> fields, std::initializer_list<Handler<T>> handlers)
+{
+    const std::vector<Built> built = Build(description, class_name);
+    T& self = static_cast<T&>(*this);
+    const std::string in = "Error reading " + std::string(class_name) + ": ";
+    for (const Field<T>& field : fields) {
+        const Built* found = nullptr;
+        for (const Built& b : built)
+            if (b.control->Name() == field.name_)
+                found = &b;
+        if (found == nullptr)
+            Fail(in + "the description has no control " + field.name_);
+        if (!field.bind_(self, found->control))
+            Fail(in + field.name_ + " is a " + found->class_name + ", not a " + field.class_name_);
+    }
+    Finish();
+    for (const Built& b : built) {
+        if (b.on_click.empty())
+            continue;
+        auto* button = dynamic_cast<TBitBtn*>(b.control);
+        const Handler<T>* handler = nullptr;
+        for (const Handler<T>& h : handlers)
+            if (b.on_click == h.name_)
+                handler = &h;
+        if (button == nullptr || handler == nullptr)
+            Fail("Error reading " + b.control->Name() + ".OnClick: " + std::string(class_name) + " has no method "
+                 + b.on_click + "(QObject* Sender)");
+        Bind(*button, [&self, method = handler->method_](TObject* Sender) { (self.*method)(Sender); });
+    }
+}
 
 } // namespace forms

@@ -8,7 +8,7 @@ namespace {
 
 class TMissingForm1 : public TForm1 {
 public:
-    explicit TMissingForm1(QWidget* Owner) : TForm1(Owner, QStringLiteral(":/missing/TFORM1")) {}
+    explicit TMissingForm1(forms::TObject* Owner) : TForm1(Owner, ":/missing/TFORM1") {}
 };
 
 TMissingForm1* MissingForm1 = nullptr;

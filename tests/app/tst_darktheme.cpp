@@ -5,6 +5,8 @@
 // box paint must stay the classic light look, so a result is never drawn light on light cyan.
 #include "app/Unit1.h"
 
+#include "../support/pixels.h"
+#include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <vector>
 
 using forms::Application;
+using forms::Widget;
 
 namespace {
 
@@ -81,19 +84,6 @@ void DesktopChangesItsTheme()
 
 bool IsDark(const QColor& colour) { return colour.lightness() < 100; }
 
-// Pixels of an image that are not its background.
-std::vector<QColor> Ink(const QImage& image, const QRect& area, const QColor& background)
-{
-    std::vector<QColor> ink;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixelColor(x, y) != background)
-                ink.push_back(image.pixelColor(x, y));
-        }
-    }
-    return ink;
-}
-
 } // namespace
 
 class TestDarkTheme : public QObject {
@@ -113,7 +103,8 @@ private slots:
     void ErrorBoxIsClassic();
 
 private:
-    void Type(forms::TEdit* edit, const QString& text);
+    void Type(forms::TEdit* control, const QString& text);
+    forms::TFormWindow* Form() { return Widget(form_.get()); }
 
     QPalette classic_;
     std::unique_ptr<TForm1> form_;
@@ -137,13 +128,14 @@ void TestDarkTheme::initTestCase()
 void TestDarkTheme::init()
 {
     form_ = std::make_unique<TForm1>(nullptr);
-    form_->show();
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Form()->show();
+    Form()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form()));
 }
 
-void TestDarkTheme::Type(forms::TEdit* edit, const QString& text)
+void TestDarkTheme::Type(forms::TEdit* control, const QString& text)
 {
+    forms::QtEdit* edit = Widget(control);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -162,7 +154,7 @@ void TestDarkTheme::ApplicationKeepsTheClassicLook()
         }
     }
     // The controls' own palettes too: a theme may give each kind of control one of its own.
-    for (QWidget* control : form_->findChildren<QWidget*>()) {
+    for (QWidget* control : Form()->findChildren<QWidget*>()) {
         QVERIFY2(!IsDark(control->palette().color(QPalette::Button)), qPrintable(control->objectName()));
         QVERIFY2(!IsDark(control->palette().color(QPalette::Base)), qPrintable(control->objectName()));
     }
@@ -189,7 +181,7 @@ void TestDarkTheme::PaintedColours()
     QFETCH(QString, control);
     QFETCH(QPoint, at);
     QFETCH(int, role);
-    QWidget* widget = control.isEmpty() ? form_.get() : form_->findChild<QWidget*>(control);
+    QWidget* widget = control.isEmpty() ? Form() : Form()->findChild<QWidget*>(control);
     QVERIFY(widget != nullptr);
     const QImage image = widget->grab().toImage();
     const QColor expected = role < 0 ? kCyan : classic_.color(QPalette::Active, QPalette::ColorRole(role));
@@ -201,10 +193,10 @@ void TestDarkTheme::ResultTextIsDarkOnCyan()
     // The longest results there are, in both boxes, and the captions of the buttons and prompt.
     Type(form_->Edit1, QStringLiteral("-2147483648"));
     Type(form_->Edit2, QStringLiteral("1073741823"));
-    QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
-    QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
-    QVERIFY(!form_->Label1->text().isEmpty() && !form_->Label2->text().isEmpty());
-    for (forms::TLabel* box : {form_->Label1, form_->Label2}) {
+    QTest::mouseClick(Widget(form_->BitBtn1), Qt::LeftButton);
+    QTest::mouseClick(Widget(form_->BitBtn2), Qt::LeftButton);
+    QVERIFY(!Widget(form_->Label1)->text().isEmpty() && !Widget(form_->Label2)->text().isEmpty());
+    for (forms::QtLabel* box : {Widget(form_->Label1), Widget(form_->Label2)}) {
         const QImage image = box->grab().toImage();
         const std::vector<QColor> ink = Ink(image, image.rect(), kCyan);
         QVERIFY(!ink.empty());
@@ -216,7 +208,7 @@ void TestDarkTheme::ResultTextIsDarkOnCyan()
         }
         QVERIFY(dark);
     }
-    for (forms::TBitBtn* button : {form_->BitBtn1, form_->BitBtn3}) {
+    for (forms::QtBitBtn* button : {Widget(form_->BitBtn1), Widget(form_->BitBtn3)}) {
         const QImage image = button->grab().toImage();
         const std::vector<QColor> ink =
             Ink(image, button->CaptionRect(), classic_.color(QPalette::Active, QPalette::Button));
@@ -225,7 +217,7 @@ void TestDarkTheme::ResultTextIsDarkOnCyan()
         for (const QColor& pixel : ink)
             QVERIFY2(pixel.lightness() <= classic_.color(QPalette::Button).lightness(), qPrintable(button->objectName()));
     }
-    const QImage prompt = form_->Label3->grab().toImage();
+    const QImage prompt = Widget(form_->Label3)->grab().toImage();
     bool green = false;
     for (const QColor& pixel : Ink(prompt, prompt.rect(), classic_.color(QPalette::Active, QPalette::Button)))
         green = green || pixel == QColor(0, 128, 0);
@@ -236,19 +228,19 @@ void TestDarkTheme::ThemeChangeWhileRunningChangesNothing()
 {
     Type(form_->Edit1, QStringLiteral("2147483647"));
     Type(form_->Edit2, QStringLiteral("2147483646"));
-    QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
-    form_->Edit1->setFocus(Qt::OtherFocusReason);
-    const QImage before = form_->grab().toImage();
+    QTest::mouseClick(Widget(form_->BitBtn2), Qt::LeftButton);
+    Widget(form_->Edit1)->setFocus(Qt::OtherFocusReason);
+    const QImage before = Form()->grab().toImage();
     desktop->SetShade(10);
     DesktopChangesItsTheme();
-    QCOMPARE(form_->grab().toImage(), before);
+    QCOMPARE(Form()->grab().toImage(), before);
     // A window opened after the change looks the same as well.
     TForm1 later(nullptr);
-    later.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&later));
-    QCOMPARE(later.BitBtn1->grab().toImage(), form_->BitBtn1->grab().toImage());
-    QCOMPARE(later.Label1->grab().toImage(), form_->Label1->grab().toImage());
-    QCOMPARE(later.Label3->grab().toImage(), form_->Label3->grab().toImage());
+    Widget(&later)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Widget(&later)));
+    QCOMPARE(Widget(later.BitBtn1)->grab().toImage(), Widget(form_->BitBtn1)->grab().toImage());
+    QCOMPARE(Widget(later.Label1)->grab().toImage(), Widget(form_->Label1)->grab().toImage());
+    QCOMPARE(Widget(later.Label3)->grab().toImage(), Widget(form_->Label3)->grab().toImage());
     desktop->SetShade(30);
     DesktopChangesItsTheme();
 }
@@ -257,8 +249,8 @@ void TestDarkTheme::MenuAndTooltipAreClassic()
 {
     Type(form_->Edit1, QStringLiteral("2147483647"));
     Type(form_->Edit2, QStringLiteral("2147483646"));
-    QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
-    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, form_->Label2->geometry().topLeft() + QPoint(20, 10));
+    QTest::mouseClick(Widget(form_->BitBtn2), Qt::LeftButton);
+    QTest::mouseClick(Form()->windowHandle(), Qt::RightButton, {}, Widget(form_->Label2)->geometry().topLeft() + QPoint(20, 10));
     const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
     QVERIFY(!IsDark(menu->palette().color(QPalette::Window)));
@@ -271,8 +263,8 @@ void TestDarkTheme::MenuAndTooltipAreClassic()
     QTRY_VERIFY(menu == nullptr);
 
     const QPoint at(20, 10);
-    QHelpEvent rest(QEvent::ToolTip, at, form_->Label2->mapToGlobal(at));
-    QApplication::sendEvent(form_->Label2, &rest);
+    QHelpEvent rest(QEvent::ToolTip, at, Widget(form_->Label2)->mapToGlobal(at));
+    QApplication::sendEvent(Widget(form_->Label2), &rest);
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY(!IsDark(QToolTip::palette().color(QPalette::ToolTipBase)));
     QVERIFY(IsDark(QToolTip::palette().color(QPalette::ToolTipText)));
@@ -295,7 +287,7 @@ void TestDarkTheme::ErrorBoxIsClassic()
     });
     watcher.start();
     Type(form_->Edit1, QStringLiteral("12a"));
-    QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Widget(form_->BitBtn1), Qt::LeftButton);
     watcher.stop();
     QVERIFY(!painted.isNull());
     QVERIFY(!IsDark(seen.color(QPalette::Window)));

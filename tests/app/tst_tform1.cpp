@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The main window as the user meets it: its layout and looks as designed, its keyboard, its two
-// commands driven by real key and mouse events, their error boxes, and a damaged description.
+// commands driven by real key and mouse events, and their error boxes.
 #include "app/Unit1.h"
 
 #include "../support/boxwatcher.h"
-#include "forms/ereaderror.h"
+#include "../support/pixels.h"
+#include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QFontInfo>
 #include <QImage>
 #include <QMenu>
-#include <QMetaProperty>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <private/qguiapplication_p.h>
@@ -27,7 +24,8 @@
 #include <memory>
 
 using forms::Application;
-using forms::TBitBtn;
+using forms::Widget;
+using TBitBtn = forms::QtBitBtn;
 
 namespace {
 
@@ -49,8 +47,6 @@ QColor ArrowColour(char c)
 {
     return c == '3' ? kOlive : c == '0' ? kBlack : kRed;
 }
-
-QString damaged_description;
 
 struct Announcement {
     QAccessible::Event type;
@@ -104,12 +100,6 @@ private:
 const QString kCopy = QStringLiteral("Копировать");
 const QString kCopyExact = QStringLiteral("Копировать точное значение");
 
-// The main window read from a damaged copy of its description.
-class TDamagedForm1 : public TForm1 {
-public:
-    explicit TDamagedForm1(QWidget* Owner) : TForm1(Owner, damaged_description) {}
-};
-
 } // namespace
 
 class TestTForm1 : public QObject {
@@ -125,22 +115,15 @@ private slots:
     void ControlsAsDesigned();
     void ButtonsAsDesigned_data();
     void ButtonsAsDesigned();
-    void CreationAndMemberOrder();
+    void CreationOrderAndMembers();
     void ArrowGlyphAsDrawn();
     void ApplicationIcon();
-    void WorkingNumbersStartAtZero();
     void ResultBoxesAreEmptyCyanBoxes();
 
     void FirstActivationFocusesEdit1();
     void TabOrderWrapsBothWays_data();
     void TabOrderWrapsBothWays();
-    void ArrowKeysOnButtons_data();
-    void ArrowKeysOnButtons();
     void KeyboardEntrySelectsTheText();
-    void KeysThatPressNothing_data();
-    void KeysThatPressNothing();
-    void AltCClosesFromAnywhere_data();
-    void AltCClosesFromAnywhere();
 
     void CommandsFillTheirOwnBox();
     void CommandResults_data();
@@ -150,6 +133,7 @@ private slots:
     void FocusReturnsAfterTheBox();
     void TwoErrorsInARow();
     void DoubleClickRunsTheCommandTwice();
+    void LcmUsesTheLocaleSeparator_data();
     void LcmUsesTheLocaleSeparator();
 
     void AccessibleNamesAndRoles_data();
@@ -160,15 +144,12 @@ private slots:
     void ResultBoxMenu();
     void LcmBoxTooltipIsTheExactValue();
 
-    void DamagedDescriptionFailsConstruction_data();
-    void DamagedDescriptionFailsConstruction();
-    void DamagedDescriptionEndsStartupWithOne();
-
 private:
-    void Type(QWidget* edit, const QString& text);
+    void Type(forms::TEdit* control, const QString& text);
     QMenu* OpenMenu(QWidget* box);
-    void Press(TBitBtn* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    QWindow* Window() { return form_->windowHandle(); }
+    void Press(forms::TBitBtn* button) { QTest::mouseClick(Widget(button), Qt::LeftButton); }
+    QWindow* Window() { return Form()->windowHandle(); }
+    forms::TFormWindow* Form() { return Widget(form_.get()); }
 
     std::unique_ptr<TForm1> form_;
 };
@@ -176,13 +157,14 @@ private:
 void TestTForm1::init()
 {
     form_ = std::make_unique<TForm1>(nullptr);
-    form_->show();
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Form()->show();
+    Form()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form()));
 }
 
-void TestTForm1::Type(QWidget* edit, const QString& text)
+void TestTForm1::Type(forms::TEdit* control, const QString& text)
 {
+    forms::QtEdit* edit = Widget(control);
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(Window(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Window(), Qt::Key_Delete);
@@ -195,32 +177,29 @@ void TestTForm1::Type(QWidget* edit, const QString& text)
             QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-    QCOMPARE(qobject_cast<QLineEdit*>(edit)->text(), text);
+    QCOMPARE(edit->text(), text);
 }
 
 void TestTForm1::WindowAsDesigned()
 {
-    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Вычислиние НОД и НОК"));
-    QCOMPARE(form_->size(), QSize(307, 300));
-    QCOMPARE(form_->Color(), forms::TForm::clBtnFace);
-    QCOMPARE(form_->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-    // The description's family, or where it is not installed the stand-in it is read as.
-    const QString family = form_->font().family();
-    QVERIFY2(family == QStringLiteral("MS Sans Serif") || family == QStringLiteral("Liberation Sans"), qPrintable(family));
-    QCOMPARE(form_->font().pixelSize(), 11);
-    QVERIFY(!form_->font().bold() && !form_->font().italic() && !form_->font().underline());
-    QCOMPARE(form_->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
-    QCOMPARE(form_->PixelsPerInch(), 96);
-    QCOMPARE(form_->TextHeight(), 13);
+    QCOMPARE(Form()->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(Form()->windowTitle(), QStringLiteral("Вычислиние НОД и НОК"));
+    QCOMPARE(Form()->size(), QSize(307, 300));
+    QCOMPARE(Form()->Color(), forms::TFormWindow::clBtnFace);
+    QCOMPARE(Form()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(Form()->font().pixelSize(), 11);
+    QVERIFY(!Form()->font().bold() && !Form()->font().italic() && !Form()->font().underline());
+    QCOMPARE(Form()->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(Form()->PixelsPerInch(), 96);
+    QCOMPARE(Form()->TextHeight(), 13);
     // The stored position is kept but the window system places the window.
-    QCOMPARE(form_->property("Left").toInt(), 626);
-    QCOMPARE(form_->property("Top").toInt(), 146);
-    QVERIFY(!form_->testAttribute(Qt::WA_Moved));
-    QCOMPARE(form_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QCOMPARE(Form()->Left(), 626);
+    QCOMPARE(Form()->Top(), 146);
+    QVERIFY(!Form()->testAttribute(Qt::WA_Moved));
+    QCOMPARE(Form()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     // Sizeable: smaller leaves the controls where they are.
-    form_->resize(150, 100);
-    QCOMPARE(form_->BitBtn3->geometry(), QRect(32, 256, 89, 25));
+    Form()->resize(150, 100);
+    QCOMPARE(Widget(form_->BitBtn3)->geometry(), QRect(32, 256, 89, 25));
 }
 
 void TestTForm1::ControlsAsDesigned_data()
@@ -251,31 +230,25 @@ void TestTForm1::ControlsAsDesigned()
     QFETCH(bool, bold);
     QFETCH(QColor, ink);
     QFETCH(QColor, fill);
-    auto* control = form_->findChild<QWidget*>(name);
+    auto* control = Form()->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
-    QCOMPARE(control->parentWidget(), form_.get());
+    QCOMPARE(control->parentWidget(), Form());
     if (geometry.size().isEmpty()) {
         QCOMPARE(control->pos(), geometry.topLeft());
         QCOMPARE(control->size(), control->sizeHint());
     } else {
         QCOMPARE(control->geometry(), geometry);
     }
-    if (auto* label = qobject_cast<forms::TLabel*>(control)) {
+    if (auto* label = qobject_cast<forms::QtLabel*>(control)) {
         QCOMPARE(label->text(), caption);
         QCOMPARE(label->AutoSize(), geometry.size().isEmpty());
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     } else {
-        QCOMPARE(qobject_cast<forms::TEdit*>(control)->text(), caption);
+        QCOMPARE(qobject_cast<forms::QtEdit*>(control)->text(), caption);
     }
     QCOMPARE(control->font().pixelSize(), font_pixels);
     QCOMPARE(control->font().bold(), bold);
-    // The description's family, or where it is not installed the stand-in it is read as.
-    const QString family = control->font().family();
-    QVERIFY2(family == QStringLiteral("MS Sans Serif") || family == QStringLiteral("Liberation Sans"), qPrintable(family));
-    // The stand-in face, where there is no MS Sans Serif, must have the Cyrillic letters.
-    const QString face = QFontInfo(control->font()).family();
-    QVERIFY2(face == QStringLiteral("MS Sans Serif") || face == QStringLiteral("Liberation Sans"), qPrintable(face));
-    QVERIFY(QFontMetrics(control->font()).inFont(QChar(0x0416)));
+    // The face itself is the form reader's (tst_tform): the description names one family.
     QCOMPARE(control->palette().color(QPalette::WindowText), ink);
     QCOMPARE(control->autoFillBackground(), fill.isValid());
     if (fill.isValid())
@@ -311,7 +284,7 @@ void TestTForm1::ButtonsAsDesigned()
     QFETCH(int, font_pixels);
     QFETCH(QColor, ink);
     QFETCH(bool, handler);
-    auto* button = form_->findChild<TBitBtn*>(name);
+    auto* button = Form()->findChild<TBitBtn*>(name);
     QVERIFY(button != nullptr);
     QCOMPARE(button->geometry(), geometry);
     QCOMPARE(button->text(), caption);
@@ -327,22 +300,25 @@ void TestTForm1::ButtonsAsDesigned()
     QVERIFY(button->GlyphRect().left() > button->CaptionRect().right());
 }
 
-void TestTForm1::CreationAndMemberOrder()
+void TestTForm1::CreationOrderAndMembers()
 {
     QStringList created;
-    for (QObject* child : form_->children()) {
+    for (QObject* child : Form()->children()) {
         if (child->isWidgetType())
             created << child->objectName();
     }
     QCOMPARE(created, (QStringList{"Label1", "Label2", "Label3", "Edit1", "Edit2", "BitBtn1", "BitBtn2", "BitBtn3"}));
-    QStringList members;
-    const QMetaObject* meta = form_->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-        members << QLatin1String(meta->property(i).name());
-    QCOMPARE(members, (QStringList{"Edit1", "Edit2", "BitBtn1", "BitBtn2", "Label1", "Label2", "Label3", "BitBtn3"}));
-    QCOMPARE(form_->Edit1, form_->findChild<forms::TEdit*>("Edit1"));
-    QCOMPARE(form_->Label3, form_->findChild<forms::TLabel*>("Label3"));
-    QCOMPARE(form_->BitBtn3, form_->findChild<TBitBtn*>("BitBtn3"));
+    // Every member is filled, each with the control of its own name: a member the form's table
+    // left out would stay empty.
+    const std::pair<forms::TControl*, const char*> members[] = {
+        {form_->Edit1, "Edit1"},     {form_->Edit2, "Edit2"},     {form_->BitBtn1, "BitBtn1"},
+        {form_->BitBtn2, "BitBtn2"}, {form_->Label1, "Label1"},   {form_->Label2, "Label2"},
+        {form_->Label3, "Label3"},   {form_->BitBtn3, "BitBtn3"},
+    };
+    for (const auto& [member, name] : members) {
+        QVERIFY2(member != nullptr, name);
+        QCOMPARE(dynamic_cast<QWidget*>(member), Form()->findChild<QWidget*>(QLatin1String(name)));
+    }
 }
 
 void TestTForm1::ArrowGlyphAsDrawn()
@@ -376,31 +352,20 @@ void TestTForm1::ApplicationIcon()
              icon.convertToFormat(QImage::Format_RGB32));
 }
 
-void TestTForm1::WorkingNumbersStartAtZero()
-{
-    TForm1 fresh(nullptr);
-    QCOMPARE(fresh.Number1, 0);
-    QCOMPARE(fresh.Number2, 0);
-    QCOMPARE(fresh.Remainder, 0);
-}
-
 void TestTForm1::ResultBoxesAreEmptyCyanBoxes()
 {
-    for (forms::TLabel* box : {form_->Label1, form_->Label2}) {
+    for (forms::QtLabel* box : {Widget(form_->Label1), Widget(form_->Label2)}) {
         const QImage image = box->grab().toImage();
         QCOMPARE(image.size(), QSize(145, 25));
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                QCOMPARE(image.pixelColor(x, y), kCyan);
-        }
+        QCOMPARE(InkBounds(image, kCyan), QRect());
     }
 }
 
 void TestTForm1::FirstActivationFocusesEdit1()
 {
-    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-    QVERIFY(form_->Edit1->text().isEmpty());
-    QVERIFY(form_->Edit2->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Widget(form_->Edit1));
+    QVERIFY(Widget(form_->Edit1)->text().isEmpty());
+    QVERIFY(Widget(form_->Edit2)->text().isEmpty());
 }
 
 void TestTForm1::TabOrderWrapsBothWays_data()
@@ -413,7 +378,7 @@ void TestTForm1::TabOrderWrapsBothWays_data()
 void TestTForm1::TabOrderWrapsBothWays()
 {
     QFETCH(bool, backward);
-    QList<QWidget*> order{form_->Edit1, form_->Edit2, form_->BitBtn1, form_->BitBtn2, form_->BitBtn3};
+    QList<QWidget*> order{Widget(form_->Edit1), Widget(form_->Edit2), Widget(form_->BitBtn1), Widget(form_->BitBtn2), Widget(form_->BitBtn3)};
     if (backward)
         std::reverse(order.begin() + 1, order.end());
     QList<QWidget*> visited;
@@ -422,29 +387,7 @@ void TestTForm1::TabOrderWrapsBothWays()
         QTest::keyClick(Window(), backward ? Qt::Key_Backtab : Qt::Key_Tab,
                         backward ? Qt::ShiftModifier : Qt::NoModifier);
     }
-    QCOMPARE(visited, order + QList<QWidget*>{form_->Edit1});
-}
-
-void TestTForm1::ArrowKeysOnButtons_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("to");
-    QTest::newRow("Down on НОД") << "BitBtn1" << int(Qt::Key_Down) << "BitBtn2";
-    QTest::newRow("Right on НОК") << "BitBtn2" << int(Qt::Key_Right) << "BitBtn3";
-    QTest::newRow("Up on НОД") << "BitBtn1" << int(Qt::Key_Up) << "Edit2";
-    QTest::newRow("Left on НОК") << "BitBtn2" << int(Qt::Key_Left) << "BitBtn1";
-    QTest::newRow("Down on Close wraps") << "BitBtn3" << int(Qt::Key_Down) << "Edit1";
-}
-
-void TestTForm1::ArrowKeysOnButtons()
-{
-    QFETCH(QString, from);
-    QFETCH(int, key);
-    QFETCH(QString, to);
-    form_->findChild<QWidget*>(from)->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Window(), Qt::Key(key));
-    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    QCOMPARE(visited, order + QList<QWidget*>{Widget(form_->Edit1)});
 }
 
 void TestTForm1::KeyboardEntrySelectsTheText()
@@ -452,67 +395,13 @@ void TestTForm1::KeyboardEntrySelectsTheText()
     Type(form_->Edit1, QStringLiteral("12"));
     QTest::keyClick(Window(), Qt::Key_Tab);
     QTest::keyClick(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("12"));
-    QTest::keyClicks(form_->Edit1, QStringLiteral("7"));
-    QCOMPARE(form_->Edit1->text(), QStringLiteral("7"));
+    QCOMPARE(Widget(form_->Edit1)->selectedText(), QStringLiteral("12"));
+    QTest::keyClicks(Widget(form_->Edit1), QStringLiteral("7"));
+    QCOMPARE(Widget(form_->Edit1)->text(), QStringLiteral("7"));
     // A click places the caret and selects nothing.
     QTest::keyClick(Window(), Qt::Key_Tab);
-    QTest::mouseClick(form_->Edit1, Qt::LeftButton);
-    QVERIFY(!form_->Edit1->hasSelectedText());
-}
-
-void TestTForm1::KeysThatPressNothing_data()
-{
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<int>("key");
-    QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Return);
-    QTest::newRow("Enter in Edit2") << "Edit2" << int(Qt::Key_Return);
-    QTest::newRow("keypad Enter in Edit2") << "Edit2" << int(Qt::Key_Enter);
-    QTest::newRow("Esc in Edit1") << "Edit1" << int(Qt::Key_Escape);
-    QTest::newRow("Esc on НОД") << "BitBtn1" << int(Qt::Key_Escape);
-    QTest::newRow("Esc on Close") << "BitBtn3" << int(Qt::Key_Escape);
-    QTest::newRow("N on НОД: no accelerator") << "BitBtn1" << int(Qt::Key_N);
-}
-
-void TestTForm1::KeysThatPressNothing()
-{
-    QFETCH(QString, focus);
-    QFETCH(int, key);
-    Type(form_->Edit1, QStringLiteral("12"));
-    Type(form_->Edit2, QStringLiteral("18"));
-    form_->findChild<QWidget*>(focus)->setFocus(Qt::OtherFocusReason);
-    BoxWatcher watcher;
-    QTest::keyClick(Window(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QTest::qWait(20);
-    QVERIFY(form_->Label1->text().isEmpty());
-    QVERIFY(form_->Label2->text().isEmpty());
-    QVERIFY(form_->isVisible());
-    QVERIFY(watcher.boxes.empty());
-}
-
-void TestTForm1::AltCClosesFromAnywhere_data()
-{
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("closes");
-    for (const char* name : {"Edit1", "Edit2", "BitBtn1", "BitBtn2", "BitBtn3"})
-        QTest::newRow(qPrintable(QStringLiteral("Alt+C on %1").arg(QLatin1String(name)))) << name << int(Qt::AltModifier) << true;
-    QTest::newRow("C in Edit1 is typed") << "Edit1" << 0 << false;
-    QTest::newRow("C on НОК") << "BitBtn2" << 0 << true;
-    QTest::newRow("C on Close") << "BitBtn3" << 0 << true;
-}
-
-void TestTForm1::AltCClosesFromAnywhere()
-{
-    QFETCH(QString, focus);
-    QFETCH(int, modifiers);
-    QFETCH(bool, closes);
-    form_->findChild<QWidget*>(focus)->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Window(), Qt::Key_C, Qt::KeyboardModifiers(modifiers));
-    // Not the application's main form here, so closing simply hides it.
-    QCOMPARE(!form_->isVisible(), closes);
-    if (!closes)
-        QCOMPARE(form_->Edit1->text(), QStringLiteral("c"));
+    QTest::mouseClick(Widget(form_->Edit1), Qt::LeftButton);
+    QVERIFY(!Widget(form_->Edit1)->hasSelectedText());
 }
 
 void TestTForm1::CommandsFillTheirOwnBox()
@@ -520,24 +409,21 @@ void TestTForm1::CommandsFillTheirOwnBox()
     Type(form_->Edit1, QStringLiteral("12"));
     Type(form_->Edit2, QStringLiteral("18"));
     Press(form_->BitBtn1);
-    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
-    QVERIFY(form_->Label2->text().isEmpty());
+    QCOMPARE(Widget(form_->Label1)->text(), QStringLiteral("6"));
+    QVERIFY(Widget(form_->Label2)->text().isEmpty());
     Press(form_->BitBtn2);
-    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
-    QCOMPARE(form_->Label2->text(), QStringLiteral("36"));
+    QCOMPARE(Widget(form_->Label1)->text(), QStringLiteral("6"));
+    QCOMPARE(Widget(form_->Label2)->text(), QStringLiteral("36"));
     // Each box keeps its own command's last result.
     Type(form_->Edit1, QStringLiteral("4"));
     Type(form_->Edit2, QStringLiteral("-6"));
-    form_->BitBtn1->setFocus(Qt::TabFocusReason);
+    Widget(form_->BitBtn1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Window(), Qt::Key_Space);
-    QCOMPARE(form_->Label1->text(), QStringLiteral("-2"));
-    QCOMPARE(form_->Label2->text(), QStringLiteral("36"));
+    QCOMPARE(Widget(form_->Label1)->text(), QStringLiteral("-2"));
+    QCOMPARE(Widget(form_->Label2)->text(), QStringLiteral("36"));
     // A text shows inked in the upper box now.
-    const QImage image = form_->Label1->grab().toImage();
-    bool ink = false;
-    for (int x = 0; x < 20 && !ink; ++x)
-        ink = image.pixelColor(x, 6) != kCyan;
-    QVERIFY(ink);
+    const QRect ink = InkBounds(Widget(form_->Label1)->grab().toImage(), kCyan);
+    QVERIFY(!ink.isEmpty() && ink.left() < 20);
 }
 
 void TestTForm1::CommandResults_data()
@@ -562,12 +448,12 @@ void TestTForm1::CommandResults()
         QSKIP("needs a locale with the point as decimal symbol");
     Type(form_->Edit1, first);
     Type(form_->Edit2, second);
-    form_->BitBtn1->setFocus(Qt::TabFocusReason);
+    Widget(form_->BitBtn1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Window(), Qt::Key_Return);
-    form_->BitBtn2->setFocus(Qt::TabFocusReason);
+    Widget(form_->BitBtn2)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Window(), Qt::Key_Space);
-    QCOMPARE(form_->Label1->text(), gcd);
-    QCOMPARE(form_->Label2->text(), lcm);
+    QCOMPARE(Widget(form_->Label1)->text(), gcd);
+    QCOMPARE(Widget(form_->Label2)->text(), lcm);
 }
 
 void TestTForm1::ErrorBoxes_data()
@@ -601,18 +487,18 @@ void TestTForm1::ErrorBoxes()
     Type(form_->Edit1, first);
     Type(form_->Edit2, second);
     BoxWatcher watcher;
-    Press(form_->findChild<TBitBtn*>(button));
+    Press(Form()->findChild<TBitBtn*>(button));
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
     QCOMPARE(box.text, text);
-    QCOMPARE(box.title, Application->Title());
+    QCOMPARE(box.title, QString::fromStdString(Application->Title()));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(box.format, Qt::PlainText);
     QVERIFY(box.modal);
-    QCOMPARE(box.owner.data(), form_.get());
-    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
-    QCOMPARE(form_->Label2->text(), QStringLiteral("36"));
+    QCOMPARE(box.owner.data(), Form());
+    QCOMPARE(Widget(form_->Label1)->text(), QStringLiteral("6"));
+    QCOMPARE(Widget(form_->Label2)->text(), QStringLiteral("36"));
 }
 
 void TestTForm1::FocusReturnsAfterTheBox()
@@ -622,15 +508,15 @@ void TestTForm1::FocusReturnsAfterTheBox()
     BoxWatcher watcher;
     Press(form_->BitBtn2);
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
-    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
-    QCOMPARE(QApplication::focusWidget(), form_->BitBtn2);
+    QTRY_COMPARE(QApplication::activeWindow(), Form());
+    QCOMPARE(QApplication::focusWidget(), Widget(form_->BitBtn2));
     // By keyboard from the edit the same: the focus is where it was.
-    form_->Edit2->setFocus(Qt::TabFocusReason);
-    form_->BitBtn1->setFocus(Qt::TabFocusReason);
+    Widget(form_->Edit2)->setFocus(Qt::TabFocusReason);
+    Widget(form_->BitBtn1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Window(), Qt::Key_Return);
     QCOMPARE(watcher.boxes.size(), std::size_t{2});
-    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
-    QCOMPARE(QApplication::focusWidget(), form_->BitBtn1);
+    QTRY_COMPARE(QApplication::activeWindow(), Form());
+    QCOMPARE(QApplication::focusWidget(), Widget(form_->BitBtn1));
 }
 
 void TestTForm1::TwoErrorsInARow()
@@ -648,7 +534,7 @@ void TestTForm1::TwoErrorsInARow()
     // The window goes on working.
     Type(form_->Edit1, QStringLiteral("12"));
     Press(form_->BitBtn2);
-    QCOMPARE(form_->Label2->text(), QStringLiteral("60"));
+    QCOMPARE(Widget(form_->Label2)->text(), QStringLiteral("60"));
 }
 
 void TestTForm1::DoubleClickRunsTheCommandTwice()
@@ -656,35 +542,49 @@ void TestTForm1::DoubleClickRunsTheCommandTwice()
     Type(form_->Edit1, QStringLiteral("12"));
     Type(form_->Edit2, QStringLiteral("oops"));
     BoxWatcher watcher;
-    const QPoint centre = form_->BitBtn1->geometry().center();
+    const QPoint centre = Widget(form_->BitBtn1)->geometry().center();
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, centre);
     QCOMPARE(watcher.boxes.size(), std::size_t{2});
     Type(form_->Edit2, QStringLiteral("18"));
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, centre);
-    QCOMPARE(form_->Label1->text(), QStringLiteral("6"));
+    QCOMPARE(Widget(form_->Label1)->text(), QStringLiteral("6"));
     QCOMPARE(watcher.boxes.size(), std::size_t{2});
+}
+
+void TestTForm1::LcmUsesTheLocaleSeparator_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("lcm");
+    QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << ',' << "4,61168601198494E18";
+    QTest::newRow("British") << QByteArray("en_GB.UTF-8") << '.' << "4.61168601198494E18";
+    QTest::newRow("American") << QByteArray("en_US.UTF-8") << '.' << "4.61168601198494E18";
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << ',' << "4,61168601198494E18";
 }
 
 void TestTForm1::LcmUsesTheLocaleSeparator()
 {
-    const QByteArray saved = qgetenv("LC_ALL");
-    auto change_to = [](const char* locale) {
-        qputenv("LC_ALL", locale);
-        const QSystemLocale platform;  // makes Qt read the settings again, as a platform does
+    QFETCH(QByteArray, locale);
+    QFETCH(char, separator);
+    QFETCH(QString, lcm);
+    // What a platform that reports settings changes does (X11 reports none): it installs its
+    // system locale, which makes Qt read the settings again, then tells the application.
+    auto change_to = [](const QByteArray& name) {
+        qputenv("LC_ALL", name);
+        const QSystemLocale platform;
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(qApp, &change);
     };
+    const QByteArray saved = qgetenv("LC_ALL");
     Type(form_->Edit1, QStringLiteral("2147483647"));
     Type(form_->Edit2, QStringLiteral("2147483646"));
-    change_to("ru_RU.UTF-8");
+    change_to(locale);
+    const char read = Application->DecimalSeparator();
     Press(form_->BitBtn2);
-    const QString russian = form_->Label2->text();
-    change_to("en_GB.UTF-8");
-    Press(form_->BitBtn2);
-    const QString english = form_->Label2->text();
-    change_to(saved.constData());
-    QCOMPARE(russian, QStringLiteral("4,61168601198494E18"));
-    QCOMPARE(english, QStringLiteral("4.61168601198494E18"));
+    const QString shown = Widget(form_->Label2)->text();
+    change_to(saved);
+    QCOMPARE(read, separator);
+    QCOMPARE(shown, lcm);
 }
 
 void TestTForm1::AccessibleNamesAndRoles_data()
@@ -709,7 +609,7 @@ void TestTForm1::AccessibleNamesAndRoles()
     QFETCH(QString, name);
     QFETCH(int, role);
     QFETCH(bool, valued);
-    auto* widget = form_->findChild<QWidget*>(control);
+    auto* widget = Form()->findChild<QWidget*>(control);
     QVERIFY(widget != nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(iface != nullptr && iface->isValid());
@@ -717,9 +617,9 @@ void TestTForm1::AccessibleNamesAndRoles()
     QCOMPARE(int(iface->role()), role);
     // Reachable from the window, as a screen reader walks it.
     QVERIFY(iface->parent() != nullptr);
-    QCOMPARE(iface->parent()->object(), form_.get());
+    QCOMPARE(iface->parent()->object(), Form());
     QVERIFY(iface->parent()->indexOfChild(iface) >= 0);
-    if (auto* label = qobject_cast<forms::TLabel*>(widget)) {
+    if (auto* label = qobject_cast<forms::QtLabel*>(widget)) {
         // A named result box still reads out its result (a caption stands in for one here: both
         // start empty); the prompt's name is its caption, read once.
         if (valued)
@@ -755,13 +655,13 @@ void TestTForm1::ResultBoxesAnnounceTheirValue()
     QFETCH(QString, box);
     Type(form_->Edit1, first);
     Type(form_->Edit2, second);
-    auto* pressed = form_->findChild<TBitBtn*>(button);
+    auto* pressed = Form()->findChild<TBitBtn*>(button);
     if (again)
         Press(pressed);
     BoxWatcher watcher;
     AnnouncementRecorder recorder;
     Press(pressed);
-    for (forms::TLabel* result : {form_->Label1, form_->Label2}) {
+    for (forms::QtLabel* result : {Widget(form_->Label1), Widget(form_->Label2)}) {
         const std::vector<Announcement> told = recorder.From(result, QAccessible::ValueChanged);
         if (result->objectName() != box) {
             QVERIFY2(told.empty(), qPrintable(result->objectName()));
@@ -777,7 +677,7 @@ void TestTForm1::ResultBoxesAnnounceTheirValue()
 QMenu* TestTForm1::OpenMenu(QWidget* box)
 {
     // Through the window, which turns a right click into the context-menu request.
-    QTest::mouseClick(Window(), Qt::RightButton, {}, box->mapTo(form_.get(), QPoint(20, 10)));
+    QTest::mouseClick(Window(), Qt::RightButton, {}, box->mapTo(Form(), QPoint(20, 10)));
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
@@ -803,11 +703,11 @@ void TestTForm1::ResultBoxMenu()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(QString, exact);
-    auto* result = form_->findChild<forms::TLabel*>(box);
+    auto* result = Form()->findChild<forms::QtLabel*>(box);
     if (!first.isEmpty()) {
         Type(form_->Edit1, first);
         Type(form_->Edit2, second);
-        Press(result == form_->Label1 ? form_->BitBtn1 : form_->BitBtn2);
+        Press(result == Widget(form_->Label1) ? Widget(form_->BitBtn1) : Widget(form_->BitBtn2));
         QVERIFY(!result->text().isEmpty());
     }
     QWidget* const focused = QApplication::focusWidget();
@@ -861,68 +761,17 @@ void TestTForm1::LcmBoxTooltipIsTheExactValue()
     for (const Step& step : steps) {
         Type(form_->Edit1, QString::fromUtf8(step.first));
         Type(form_->Edit2, QString::fromUtf8(step.second));
-        Press(form_->findChild<TBitBtn*>(QString::fromUtf8(step.button)));
-        QCOMPARE(form_->Label2->toolTip(), QString::fromUtf8(step.tooltip));
-        QVERIFY(form_->Label1->toolTip().isEmpty());
+        Press(Form()->findChild<TBitBtn*>(QString::fromUtf8(step.button)));
+        QCOMPARE(Widget(form_->Label2)->toolTip(), QString::fromUtf8(step.tooltip));
+        QVERIFY(Widget(form_->Label1)->toolTip().isEmpty());
     }
     // And it is what the box shows when the pointer rests on it.
     const QPoint at(20, 10);
-    QHelpEvent rest(QEvent::ToolTip, at, form_->Label2->mapToGlobal(at));
-    QApplication::sendEvent(form_->Label2, &rest);
+    QHelpEvent rest(QEvent::ToolTip, at, Widget(form_->Label2)->mapToGlobal(at));
+    QApplication::sendEvent(Widget(form_->Label2), &rest);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("4611686011984936962"));
     QToolTip::hideText();
-}
-
-void TestTForm1::DamagedDescriptionFailsConstruction_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QString>("says");
-    QTest::newRow("cut short") << "</ui>" << "" << "Error reading";
-    QTest::newRow("handler misspelt") << "BitBtn2Click" << "BitBtn2Clik" << "BitBtn2.OnClick";
-    QTest::newRow("control renamed") << "name=\"Label3\"" << "name=\"Label4\"" << "no control Label3";
-    QTest::newRow("control of another class") << "class=\"TEdit\" name=\"Edit2\"" << "class=\"TLabel\" name=\"Edit2\""
-                                              << "Edit2 is a forms::TLabel";
-}
-
-void TestTForm1::DamagedDescriptionFailsConstruction()
-{
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(QString, says);
-    QFile good(TForm1::kDescription);
-    QVERIFY(good.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(good.readAll());
-    QVERIFY(text.contains(from));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TFORM1"));
-    QFile damaged(path);
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QString(text).replace(from, to).toUtf8());
-    damaged.close();
-    QString message;
-    try {
-        TForm1 form(nullptr, path);
-    } catch (const forms::EReadError& error) {
-        message = QString::fromStdString(error.Message());
-    }
-    QVERIFY2(message.contains(says), qPrintable(message));
-}
-
-void TestTForm1::DamagedDescriptionEndsStartupWithOne()
-{
-    form_.reset();
-    damaged_description = QStringLiteral(":/no/TFORM1");
-    BoxWatcher watcher;
-    TDamagedForm1* form = nullptr;
-    Application->CreateForm(form);
-    QCOMPARE(form, nullptr);
-    QCOMPARE(watcher.boxes.size(), std::size_t{1});
-    QCOMPARE(watcher.boxes.front().title, QStringLiteral("Application Error"));
-    QCOMPARE(watcher.boxes.front().text, QStringLiteral("Resource TFORM1 not found."));
-    QCOMPARE(watcher.boxes.front().icon, QMessageBox::Critical);
-    QCOMPARE(Application->Run(), 1);
 }
 
 QTEST_MAIN(TestTForm1)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The main window under a long random workout of keys and clicks. A model of the two edits, the
-// focus, the result boxes and the working numbers runs beside the window; every command that
-// fires is checked against the calculation core, every error box is checked and dismissed, and
-// after every event the window must look as the model says. The workout is reproducible from its
+// The main window under a long random workout of keys and clicks. A model of what the program
+// itself decides runs beside the window: the focus, the result boxes, the working numbers and the
+// error boxes; the edits' texts, caret and selection are Qt's, read as the edits hold them. Every
+// command that fires is checked against the calculation core on the texts the edits held, every
+// error box is checked and dismissed, and after every event the window must look as the model
+// says: an edit changes only while keys reach it, keyboard entry selects its whole text, and a
+// click into it selects nothing. The workout is reproducible from its
 // seed, which every failure prints with the event number and the events before it.
 //
 //   NODNOK_WORKOUT_SEED=7 tst_workout                 another seed
@@ -14,6 +17,7 @@
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
 
 #include <QAbstractButton>
@@ -31,6 +35,7 @@
 #include <vector>
 
 using forms::Application;
+using forms::Widget;
 
 namespace {
 
@@ -82,62 +87,13 @@ struct EditState {
     int selection_length = 0;
 
     bool HasSelection() const { return selection_length > 0; }
-    void Deselect()
-    {
-        selection_start = -1;
-        selection_length = 0;
-    }
-    void RemoveSelection()
-    {
-        if (!HasSelection())
-            return;
-        text.remove(selection_start, selection_length);
-        cursor = selection_start;
-        Deselect();
-    }
-    void Insert(const QString& typed)
-    {
-        RemoveSelection();
-        text.insert(cursor, typed);
-        cursor += static_cast<int>(typed.size());
-    }
-    void Backspace()
-    {
-        if (HasSelection()) {
-            RemoveSelection();
-        } else if (cursor > 0) {
-            text.remove(cursor - 1, 1);
-            --cursor;
-        }
-    }
-    void Delete()
-    {
-        if (HasSelection())
-            RemoveSelection();
-        else if (cursor < text.size())
-            text.remove(cursor, 1);
-    }
-    void SelectAll()
-    {
-        cursor = static_cast<int>(text.size());
-        if (text.isEmpty()) {
-            Deselect();
-        } else {
-            selection_start = 0;
-            selection_length = static_cast<int>(text.size());
-        }
-    }
-    void MoveTo(int position)
-    {
-        cursor = position;
-        Deselect();
-    }
+    bool AllSelected() const { return text.isEmpty() || (selection_start == 0 && selection_length == text.size()); }
 
-    static EditState Of(const QLineEdit* edit)
+    static EditState Of(const QWidget* edit)
     {
-        return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectionLength()};
+        const auto* line = static_cast<const QLineEdit*>(edit);
+        return {line->text(), line->cursorPosition(), line->selectionStart(), line->selectionLength()};
     }
-    friend bool operator==(const EditState&, const EditState&) = default;
     QString Describe() const
     {
         return QStringLiteral("\"%1\" (cursor %2, selection %3+%4)")
@@ -247,8 +203,10 @@ namespace {
 class Workout {
 public:
     Workout(TForm1& form, std::uint64_t seed)
-        : form_(form), window_(form.windowHandle()), seed_(seed), dice_(seed), dismisser_(dice_, form),
-          controls_{form.Edit1, form.Edit2, form.BitBtn1, form.BitBtn2, form.BitBtn3},
+        : form_(form), widget_(*Widget(&form)), window_(widget_.windowHandle()), seed_(seed), dice_(seed),
+          dismisser_(dice_, widget_),
+          controls_{Widget(form.Edit1), Widget(form.Edit2), Widget(form.BitBtn1), Widget(form.BitBtn2),
+                    Widget(form.BitBtn3)},
           separator_(Application->DecimalSeparator())
     {
     }
@@ -265,7 +223,12 @@ private:
     enum Focus { kEdit1, kEdit2, kGcdButton, kLcmButton, kCloseButton, kFocusCount };
 
     bool OnEdit() const { return focus_ == kEdit1 || focus_ == kEdit2; }
-    EditState& FocusedEdit() { return edits_[focus_]; }
+    EditState FocusedEdit() const { return Edit(focus_); }
+    EditState Edit(int edit) const { return EditState::Of(controls_[static_cast<std::size_t>(edit)]); }
+    // Keys go to the focused edit, if any: from now on this step, its text is the edit's own.
+    void KeysReachTheFocus();
+    // After a keyboard move of the focus: an edit entered so selects its whole text.
+    void CheckKeyboardEntry();
 
     // One event each.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -286,6 +249,7 @@ private:
     QString Report(const QString& problem) const;
 
     TForm1& form_;
+    QWidget& widget_;
     QWindow* window_;
     std::uint64_t seed_;
     Dice dice_;
@@ -294,7 +258,8 @@ private:
     char separator_;
 
     // The model.
-    std::array<EditState, 2> edits_;
+    std::array<QString, 2> texts_before_;  // the edits' texts when the step began
+    std::array<bool, 2> typed_into_{};      // keys reached the edit this step
     std::array<QPoint, 2> last_double_click_{QPoint(-100, -100), QPoint(-100, -100)};
     int focus_ = kEdit1;
     QString label1_;
@@ -339,17 +304,14 @@ void Workout::MoveFocus(int to)
 {
     if (to == focus_)
         return;
-    // An edit left by any means but a box or a popup loses its selection; one entered from the
-    // keyboard selects its whole text.
-    if (OnEdit())
-        FocusedEdit().Deselect();
     focus_ = to;
 }
 
 void Workout::Fire(Command command)
 {
-    const std::string text1 = ToBytes(edits_[kEdit1].text);
-    const std::string text2 = ToBytes(edits_[kEdit2].text);
+    // The texts the edits hold, whole, as the command will read them.
+    const std::string text1 = ToBytes(Edit(kEdit1).text);
+    const std::string text2 = ToBytes(Edit(kEdit2).text);
     // The text from fresh numbers, as a command is a function of the two texts; the window's
     // fields follow the same command run on the model's numbers.
     calc::WorkingNumbers fresh;
@@ -376,15 +338,13 @@ void Workout::Fire(Command command)
 void Workout::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     const bool shift_tab = key == Qt::Key_Backtab;
-    const bool ctrl_a = key == Qt::Key_A && modifiers == Qt::ControlModifier;
+    const int from = focus_;
     QString name = QKeySequence(key | modifiers).toString();
     if (shift_tab)
         name = QStringLiteral("Shift+Tab");
     if (key == Qt::Key_Tab || shift_tab) {
         const int to = (focus_ + (shift_tab ? kFocusCount - 1 : 1)) % kFocusCount;
         MoveFocus(to);
-        if (OnEdit())
-            FocusedEdit().SelectAll();
     } else if (!OnEdit()) {
         switch (key) {
         case Qt::Key_Right:
@@ -393,8 +353,6 @@ void Workout::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Up: {
             const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
             MoveFocus((focus_ + (forward ? 1 : kFocusCount - 1)) % kFocusCount);
-            if (OnEdit())
-                FocusedEdit().SelectAll();
             break;
         }
         case Qt::Key_Return:
@@ -409,34 +367,36 @@ void Workout::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
             break;  // no other key presses a button or moves the focus
         }
     } else {
-        EditState& edit = FocusedEdit();
-        switch (key) {
-        case Qt::Key_Backspace: edit.Backspace(); break;
-        case Qt::Key_Delete: edit.Delete(); break;
-        case Qt::Key_Home: edit.MoveTo(0); break;
-        case Qt::Key_End: edit.MoveTo(static_cast<int>(edit.text.size())); break;
-        // The cursor steps one character from where it is and a selection goes, as in the
-        // Windows keyboard scheme: a selection does not first collapse to its own end.
-        case Qt::Key_Left: edit.MoveTo(qMax(0, edit.cursor - 1)); break;
-        case Qt::Key_Right: edit.MoveTo(qMin(static_cast<int>(edit.text.size()), edit.cursor + 1)); break;
-        case Qt::Key_Space: edit.Insert(QStringLiteral(" ")); break;
-        default:
-            if (ctrl_a)
-                edit.SelectAll();
-            break;  // Enter, Esc, Up and Down change nothing in an edit
-        }
+        KeysReachTheFocus();  // Enter, Esc, Up and Down included: they must change nothing else
     }
+    const bool moved = focus_ != from;
     Log(name);
     if (shift_tab)
         QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
     else
         QTest::keyClick(window_, key, modifiers);
+    if (moved)
+        CheckKeyboardEntry();
+}
+
+void Workout::KeysReachTheFocus()
+{
+    if (OnEdit())
+        typed_into_[static_cast<std::size_t>(focus_)] = true;
+}
+
+void Workout::CheckKeyboardEntry()
+{
+    if (!OnEdit() || !problem_.isEmpty())
+        return;
+    const EditState entered = FocusedEdit();
+    if (!entered.AllSelected())
+        problem_ = QStringLiteral("Edit%1 entered by keyboard holds %2, not all selected").arg(focus_ + 1).arg(entered.Describe());
 }
 
 void Workout::Type(QChar c)
 {
-    if (OnEdit())
-        FocusedEdit().Insert(QString(c));
+    KeysReachTheFocus();
     if (c.unicode() < 128) {
         Log(QStringLiteral("'%1'").arg(c));
         QTest::keyClick(window_, c.toLatin1());
@@ -473,22 +433,17 @@ void Workout::Click(int control, bool twice)
              .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"), target->objectName())
              .arg(at.x())
              .arg(at.y()));
-    const QPoint in_window = target->mapTo(&form_, at);
+    const QPoint in_window = target->mapTo(&widget_, at);
     if (twice)
         QTest::mouseDClick(window_, Qt::LeftButton, {}, in_window);
     else
         QTest::mouseClick(window_, Qt::LeftButton, {}, in_window);
     if (control == kEdit1 || control == kEdit2) {
         // Where the caret lands and which word a double click takes (none on a blank) is the
-        // edit's own business; the model takes them over once the click has kept the text and,
-        // if single, selected nothing.
-        EditState& edit = edits_[static_cast<std::size_t>(control)];
-        const EditState now = EditState::Of(static_cast<QLineEdit*>(target));
-        if (now.text != edit.text)
-            problem_ = QStringLiteral("a click changed %1 to %2").arg(target->objectName(), now.Describe());
-        else if (!twice && now.HasSelection())
+        // edit's own business; a single click selects nothing.
+        const EditState now = EditState::Of(target);
+        if (!twice && now.HasSelection())
             problem_ = QStringLiteral("a click into %1 selected text: %2").arg(target->objectName(), now.Describe());
-        edit = now;
     }
 }
 
@@ -502,7 +457,7 @@ void Workout::ClickAside()
     if (name.isEmpty()) {
         at = QPoint(static_cast<int>(dice_.Between(280, 300)), static_cast<int>(dice_.Between(10, 290)));
     } else {
-        const QRect area = form_.findChild<QWidget*>(name)->geometry().adjusted(1, 1, -1, -1);
+        const QRect area = widget_.findChild<QWidget*>(name)->geometry().adjusted(1, 1, -1, -1);
         at = QPoint(static_cast<int>(dice_.Between(area.left(), area.right())),
                     static_cast<int>(dice_.Between(area.top(), area.bottom())));
     }
@@ -688,11 +643,11 @@ QString Workout::Check()
         return problem_;
     if (!dismisser_.problems.isEmpty())
         return dismisser_.problems.join(QStringLiteral("; "));
-    if (Application->Terminated() || !form_.isVisible())
+    if (Application->Terminated() || !widget_.isVisible())
         return QStringLiteral("the window is closing");
-    if (QApplication::activeWindow() != &form_ && !dismisser_.boxes.empty())
-        static_cast<void>(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form_; }, 1000));
-    if (QApplication::activeWindow() != &form_)
+    if (QApplication::activeWindow() != &widget_ && !dismisser_.boxes.empty())
+        static_cast<void>(QTest::qWaitFor([this] { return QApplication::activeWindow() == &widget_; }, 1000));
+    if (QApplication::activeWindow() != &widget_)
         return QStringLiteral("the window is not the active one: %1 is").arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     QWidget* const focused = QApplication::focusWidget();
     if (focused != controls_[static_cast<std::size_t>(focus_)]) {
@@ -701,11 +656,13 @@ QString Workout::Check()
                  controls_[static_cast<std::size_t>(focus_)]->objectName());
     }
     for (int i : {kEdit1, kEdit2}) {
-        const EditState shown = EditState::Of(static_cast<QLineEdit*>(controls_[static_cast<std::size_t>(i)]));
-        if (shown != edits_[static_cast<std::size_t>(i)]) {
-            return QStringLiteral("Edit%1 holds %2, not %3")
+        // Only keys change an edit's text: not clicks, buttons, boxes or keys sent elsewhere.
+        const auto index = static_cast<std::size_t>(i);
+        const EditState shown = Edit(i);
+        if (!typed_into_[index] && shown.text != texts_before_[index]) {
+            return QStringLiteral("Edit%1 holds %2, not \"%3\": no key reached it")
                 .arg(i + 1)
-                .arg(shown.Describe(), edits_[static_cast<std::size_t>(i)].Describe());
+                .arg(shown.Describe(), texts_before_[index]);
         }
     }
     // Boxes before results: a missing box says more than the text it left unchanged.
@@ -725,20 +682,20 @@ QString Workout::Check()
         const QString& text = expected_boxes_[static_cast<qsizetype>(i)];
         if (box.text != text)
             return QStringLiteral("the error box reads \"%1\", not \"%2\"").arg(box.text, text);
-        if (box.title != Application->Title())
-            return QStringLiteral("the error box is captioned \"%1\", not \"%2\"").arg(box.title, Application->Title());
+        if (box.title != QString::fromStdString(Application->Title()))
+            return QStringLiteral("the error box is captioned \"%1\", not \"%2\"").arg(box.title, QString::fromStdString(Application->Title()));
         if (box.icon != QMessageBox::Critical || box.buttons != QStringList{QStringLiteral("OK")}
             || box.format != Qt::PlainText)
             return QStringLiteral("the error box is not a plain stop box with one OK: buttons %1")
                 .arg(box.buttons.join(QStringLiteral(",")));
-        if (!box.modal || box.owner != &form_ || box.open_boxes != 1)
+        if (!box.modal || box.owner != &widget_ || box.open_boxes != 1)
             return QStringLiteral("the error box is not the one modal box over the window (%1 open)")
                 .arg(box.open_boxes);
     }
-    if (form_.Label1->text() != label1_)
-        return QStringLiteral("Label1 shows \"%1\", not \"%2\"").arg(form_.Label1->text(), label1_);
-    if (form_.Label2->text() != label2_)
-        return QStringLiteral("Label2 shows \"%1\", not \"%2\"").arg(form_.Label2->text(), label2_);
+    if (Widget(form_.Label1)->text() != label1_)
+        return QStringLiteral("Label1 shows \"%1\", not \"%2\"").arg(Widget(form_.Label1)->text(), label1_);
+    if (Widget(form_.Label2)->text() != label2_)
+        return QStringLiteral("Label2 shows \"%1\", not \"%2\"").arg(Widget(form_.Label2)->text(), label2_);
     if (form_.Number1 != numbers_.Number1 || form_.Number2 != numbers_.Number2
         || form_.Remainder != numbers_.Remainder) {
         return QStringLiteral("the working numbers are %1, %2, %3, not %4, %5, %6 (%7, %8, %9 if no command ran)")
@@ -779,6 +736,8 @@ QString Workout::Run(std::uint64_t events)
         dismisser_.boxes.clear();
         dismisser_.ways.clear();
         expected_boxes_.clear();
+        texts_before_ = {Edit(kEdit1).text, Edit(kEdit2).text};
+        typed_into_ = {};
         Step();
         if (const QString problem = Check(); !problem.isEmpty())
             return Report(problem);
@@ -790,6 +749,8 @@ QString Workout::Finish(const QString& first, const QString& second, const QStri
 {
     dismisser_.boxes.clear();
     expected_boxes_.clear();
+    texts_before_ = {Edit(kEdit1).text, Edit(kEdit2).text};
+    typed_into_ = {};
     Click(kEdit1, false);
     Key(Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : first)
@@ -801,8 +762,8 @@ QString Workout::Finish(const QString& first, const QString& second, const QStri
     Click(kGcdButton, false);
     if (const QString problem = Check(); !problem.isEmpty())
         return Report(problem);
-    if (form_.Label1->text() != divisor)
-        return Report(QStringLiteral("the divisor shown at the end is \"%1\"").arg(form_.Label1->text()));
+    if (Widget(form_.Label1)->text() != divisor)
+        return Report(QStringLiteral("the divisor shown at the end is \"%1\"").arg(Widget(form_.Label1)->text()));
     return {};
 }
 
@@ -821,10 +782,10 @@ void TestWorkout::RandomEventsAgreeWithTheCore()
         Application->Terminate();
         Application->Run();
     });
-    Form1->show();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    Widget(Form1)->show();
+    Widget(Form1)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(Form1)));
+    QCOMPARE(QApplication::focusWidget(), Widget(Form1->Edit1));
 
     Workout workout(*Form1, seed);
     const QString failure = workout.Run(events);

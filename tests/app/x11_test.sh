@@ -12,10 +12,6 @@ set -u
 nodnok=$1
 closer=$2
 missing_form=$3
-caption='Вычислиние НОД и НОК'
-title=$(basename "$nodnok")
-title=${title%%.*}
-title=${title:0:1}$(printf '%s' "${title:1}" | tr '[:upper:]' '[:lower:]')
 
 for tool in xdotool xprop xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -35,6 +31,8 @@ trap cleanup EXIT
 
 # shellcheck source=../../scripts/lib/x11.sh
 . "$(dirname "$0")/../../scripts/lib/x11.sh"
+caption=$nodnok_caption
+title=$(nodnok_title "$nodnok")
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 ended() { ! kill -0 "$app" 2>/dev/null; }

@@ -2,6 +2,7 @@
 #include "calc/convert.h"
 #include "calc/errors.h"
 #include "cases.h"
+#include "fuzz/reference.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -111,49 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LcmFormatTest, ::testing::ValuesIn(cases::kLcmFo
                              return tag;
                          });
 
-// Every magnitude of a 64-bit value, and its mantissa scaled to 18 digits, fit in 64 unsigned
-// bits; 32-bit targets have no wider integer.
-using Magnitude = std::uint64_t;
-
-// An independent reading of the rounding rules: whole-number arithmetic instead of digit
-// strings.
-std::string ReferenceLcmText(std::int64_t value)
-{
-    if (value == 0) return "0";
-    std::string sign = value < 0 ? "-" : "";
-    Magnitude m = value < 0 ? 0 - static_cast<Magnitude>(value) : static_cast<Magnitude>(value);
-    auto decimal = [](Magnitude x) {
-        std::string s;
-        do {
-            s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(x % 10)));
-            x /= 10;
-        } while (x != 0);
-        return s;
-    };
-    const std::string digits = decimal(m);
-    if (digits.size() <= 15) return sign + digits;
-
-    int exponent = static_cast<int>(digits.size()) - 1;
-    const Magnitude e18 = static_cast<Magnitude>(1000000000000000000ull);
-    Magnitude m18 = m;
-    for (std::size_t n = digits.size(); n < 18; ++n) m18 *= 10;
-    if (digits.size() == 19) {
-        const Magnitude q = m / 10, r = m % 10;
-        m18 = q + ((r > 5 || (r == 5 && q % 2 == 1)) ? 1 : 0);
-        if (m18 == e18) m18 /= 10, ++exponent;
-    }
-    Magnitude m15 = m18 / 1000 + (m18 % 1000 >= 500 ? 1 : 0);
-    if (m15 == e18 / 1000) m15 /= 10, ++exponent;
-    std::string shown = decimal(m15);
-    while (shown.size() > 1 && shown.back() == '0') shown.pop_back();
-    std::string text = sign + shown.substr(0, 1);
-    if (shown.size() > 1) text += "." + shown.substr(1);
-    return text + "E" + std::to_string(exponent);
-}
-
 TEST(FormatLcm, ReferenceAgreesWithTheTable)
 {
-    for (const auto& row : cases::kLcmFormatCases) EXPECT_EQ(ReferenceLcmText(row.value), row.shown);
+    for (const auto& row : cases::kLcmFormatCases) EXPECT_EQ(fuzz::reference::FormatLcm(row.value, '.'), row.shown);
 }
 
 TEST(FormatLcm, MatchesTheReferenceOnGeneratedValues)
@@ -188,7 +149,7 @@ TEST(FormatLcm, MatchesTheReferenceOnGeneratedValues)
     values.push_back(std::numeric_limits<std::int64_t>::min());
     values.push_back(std::numeric_limits<std::int64_t>::max());
 
-    for (const std::int64_t v : values) ASSERT_EQ(calc::FormatLcm(v, '.'), ReferenceLcmText(v)) << v;
+    for (const std::int64_t v : values) ASSERT_EQ(calc::FormatLcm(v, '.'), fuzz::reference::FormatLcm(v, '.')) << v;
 }
 
 TEST(FormatLcm, PlainValuesMatchToChars)

@@ -6,6 +6,7 @@
 #include "../support/boxwatcher.h"
 #include "calc/errors.h"
 #include "forms/ereaderror.h"
+#include "forms/qt/apptitle.h"
 #include "testform.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QStyle>
 #include <QTest>
 #include <QWindow>
-#include <private/qlocale_p.h>
 
 #include <csignal>
 #include <functional>
@@ -31,7 +31,7 @@ const void* seen_while_loading = nullptr;
 
 class TProbeForm : public TTestForm {
 public:
-    explicit TProbeForm(QWidget* Owner) : TTestForm(Owner) { seen_while_loading = ProbeForm1; }
+    explicit TProbeForm(forms::TObject* Owner) : TTestForm(Owner) { seen_while_loading = ProbeForm1; }
 };
 
 } // namespace
@@ -59,8 +59,6 @@ private slots:
     void EveryWayOfClosingEndsWithZero_data();
     void EveryWayOfClosingEndsWithZero();
     void ClosingASecondFormOnlyHidesIt();
-
-    void LocaleChangeRereadsTheSeparator();
 };
 
 void TestTApplication::TitleFromFileName_data()
@@ -86,24 +84,24 @@ void TestTApplication::TitleFromFileName()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TApplication::TitleFromFileName(path), title);
+    QCOMPARE(QString::fromStdString(forms::TitleFromPath(path.toStdString())), title);
 }
 
 void TestTApplication::TitleOfThisProgram()
 {
-    QCOMPARE(Application->Title(), QStringLiteral("tst_tapplication"));
+    QCOMPARE(Application->Title(), "tst_tapplication");
 }
 
 void TestTApplication::NamesFollowTheTitle()
 {
-    QCOMPARE(QCoreApplication::applicationName(), Application->Title());
+    const QString title = QString::fromStdString(Application->Title());
+    QCOMPARE(QCoreApplication::applicationName(), title);
     // Qt would append a display name to window titles.
-    QVERIFY(QGuiApplication::applicationDisplayName() == Application->Title()
-            || QGuiApplication::applicationDisplayName().isEmpty());
+    QVERIFY(QGuiApplication::applicationDisplayName() == title || QGuiApplication::applicationDisplayName().isEmpty());
     TTestForm form(nullptr);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.windowHandle()->title(), QStringLiteral("Test form"));
+    form.widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QCOMPARE(form.widget()->windowHandle()->title(), QStringLiteral("Test form"));
     QVERIFY(!QApplication::windowIcon().isNull());
 }
 
@@ -148,7 +146,7 @@ void TestTApplication::ErrorBox()
     const ShownBox& box = watcher.boxes.front();
     QCOMPARE(box.text, shown);
     QCOMPARE(box.format, Qt::PlainText);
-    QCOMPARE(box.title, Application->Title());
+    QCOMPARE(box.title, QString::fromStdString(Application->Title()));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(box.modal);
@@ -162,19 +160,19 @@ void TestTApplication::ErrorBoxOfOtherErrors()
     QCOMPARE(watcher.boxes.size(), std::size_t{2});
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("Out of something."));
     QVERIFY(!watcher.boxes[1].text.isEmpty());
-    QCOMPARE(watcher.boxes[1].title, Application->Title());
+    QCOMPARE(watcher.boxes[1].title, QString::fromStdString(Application->Title()));
 }
 
 void TestTApplication::ErrorBoxIsOwnedByTheActiveWindow()
 {
     TTestForm form(nullptr);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.widget()->show();
+    form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
     BoxWatcher watcher;
     TApplication::Dispatch([] { throw calc::EDivByZero("Division by zero"); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
-    QCOMPARE(watcher.boxes.front().owner.data(), &form);
+    QCOMPARE(watcher.boxes.front().owner.data(), form.widget());
 }
 
 void TestTApplication::FormReferenceIsSetBeforeConstruction()
@@ -188,15 +186,15 @@ void TestTApplication::FormReferenceIsSetBeforeConstruction()
     Application->CreateForm(second);
     QCOMPARE(Application->MainForm(), ProbeForm1);  // the first form stays the main form
     TProbeForm* form = ProbeForm1;
-    QTimer::singleShot(0, form, [form] { form->close(); });
+    QTimer::singleShot(0, form->widget(), [form] { form->Close(); });
     QCOMPARE(Application->Run(), 0);
     QCOMPARE(Application->MainForm(), nullptr);
 }
 
 void TestTApplication::FailedStartupShowsApplicationErrorAndExitsWithOne()
 {
-    const QString saved = TTestForm::description;
-    TTestForm::description = QStringLiteral(":/no/such/TFORM");
+    const std::string saved = TTestForm::description;
+    TTestForm::description = ":/no/such/TFORM";
     BoxWatcher watcher;
     TTestForm* form = nullptr;
     Application->CreateForm(form);
@@ -218,28 +216,28 @@ void TestTApplication::EveryWayOfClosingEndsWithZero_data()
     using Action = std::function<void(TTestForm&)>;
     QTest::addColumn<Action>("action");
     QTest::newRow("Close button clicked") << Action([](TTestForm& f) {
-        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(f.close_button(), Qt::LeftButton);
     });
     QTest::newRow("Alt+C in the edit") << Action([](TTestForm& f) {
-        f.Edit1->setFocus();
-        QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        f.edit()->setFocus();
+        QTest::keyClick(f.widget()->windowHandle(), Qt::Key_C, Qt::AltModifier);
     });
     QTest::newRow("Space on the Close button") << Action([](TTestForm& f) {
-        f.BitBtn2->setFocus();
-        QTest::keyClick(f.windowHandle(), Qt::Key_Space);
+        f.close_button()->setFocus();
+        QTest::keyClick(f.widget()->windowHandle(), Qt::Key_Space);
     });
     QTest::newRow("Enter on the Close button") << Action([](TTestForm& f) {
-        f.BitBtn2->setFocus();
-        QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+        f.close_button()->setFocus();
+        QTest::keyClick(f.widget()->windowHandle(), Qt::Key_Return);
     });
     QTest::newRow("Alt+F4") << Action([](TTestForm& f) {
-        QTest::keyClick(f.windowHandle(), Qt::Key_F4, Qt::AltModifier);
+        QTest::keyClick(f.widget()->windowHandle(), Qt::Key_F4, Qt::AltModifier);
     });
     QTest::newRow("SIGTERM at the session's end") << Action([](TTestForm&) { std::raise(SIGTERM); });
     QTest::newRow("title bar close box") << Action([](TTestForm& f) {
         // What the window system delivers for WM_DELETE_WINDOW.
         QCloseEvent close;
-        QCoreApplication::sendEvent(f.windowHandle(), &close);
+        QCoreApplication::sendEvent(f.widget()->windowHandle(), &close);
     });
 }
 
@@ -249,12 +247,12 @@ void TestTApplication::EveryWayOfClosingEndsWithZero()
     QFETCH(Action, action);
     TTestForm* form = nullptr;
     Application->CreateForm(form);
-    QPointer<TTestForm> alive(form);
+    QPointer<QWidget> alive(form->widget());
     bool visible_after_request = false;
     bool active = false;
-    QTimer::singleShot(0, form, [&] {
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form);
+    QTimer::singleShot(0, form->widget(), [&] {
+        form->widget()->activateWindow();
+        active = QTest::qWaitForWindowActive(form->widget());
         action(*form);
         // Asked to close, the window stays until the loop has ended.
         visible_after_request = alive && alive->isVisible();
@@ -276,34 +274,13 @@ void TestTApplication::ClosingASecondFormOnlyHidesIt()
     TTestForm* second = nullptr;
     Application->CreateForm(main_form);
     Application->CreateForm(second);
-    second->show();
-    QVERIFY(QTest::qWaitForWindowExposed(second));
-    second->close();
-    QVERIFY(!second->isVisible());
+    second->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second->widget()));
+    second->Close();
+    QVERIFY(!second->widget()->isVisible());
     QVERIFY(!Application->Terminated());
-    QTimer::singleShot(0, main_form, [main_form] { main_form->close(); });
+    QTimer::singleShot(0, main_form->widget(), [main_form] { main_form->Close(); });
     QCOMPARE(Application->Run(), 0);
-}
-
-void TestTApplication::LocaleChangeRereadsTheSeparator()
-{
-    // What a platform that reports settings changes does (X11 reports none): it installs its
-    // system locale, which makes Qt read the settings again, then tells the application.
-    auto change_to = [](const char* locale) {
-        qputenv("LC_ALL", locale);
-        const QSystemLocale platform;
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(qApp, &change);
-        return Application->DecimalSeparator();
-    };
-    const QByteArray saved = qgetenv("LC_ALL");
-    const char russian = change_to("ru_RU.UTF-8");
-    const char english = change_to("en_US.UTF-8");
-    const char german = change_to("de_DE.UTF-8");
-    change_to(saved.constData());
-    QCOMPARE(russian, ',');
-    QCOMPARE(english, '.');
-    QCOMPARE(german, ',');
 }
 
 QTEST_MAIN(TestTApplication)

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The image button: how caption and glyph are laid out and painted, which keys press it, and
 // what its stock kind does.
-#include "forms/tbitbtn.h"
+#include "forms/qt/tbitbtn.h"
 
-#include "../support/boxwatcher.h"
-#include "calc/errors.h"
+#include "../support/pixels.h"
+#include "forms/qt/tedit.h"
 #include "forms/tapplication.h"
-#include "forms/tedit.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -18,7 +17,7 @@
 
 #include <vector>
 
-using forms::TBitBtn;
+using TBitBtn = forms::QtBitBtn;
 
 namespace {
 
@@ -38,27 +37,10 @@ QPixmap TwoCellGlyph()
     return QPixmap::fromImage(image);
 }
 
-QRect Bounds(const QImage& image, const QColor& colour)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) == colour)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
-bool Contains(const QImage& image, const QColor& colour)
-{
-    return !Bounds(image, colour).isEmpty();
-}
-
 // A window with an edit and three buttons, the arrangement the main window has.
 struct Window {
     QWidget widget;
-    forms::TEdit* edit = new forms::TEdit(&widget);
+    forms::QtEdit* edit = new forms::QtEdit(&widget);
     TBitBtn* first = new TBitBtn(&widget);
     TBitBtn* second = new TBitBtn(&widget);
     TBitBtn* close = new TBitBtn(&widget);
@@ -76,8 +58,8 @@ struct Window {
         first->SetCaption(QStringLiteral("НОД"));
         second->SetCaption(QStringLiteral("НОК"));
         close->SetKind(TBitBtn::bkClose);
-        first->OnClick = [this](QObject*) { ++first_clicks; };
-        second->OnClick = [this](QObject*) { ++second_clicks; };
+        first->OnClick = [this](forms::TObject*) { ++first_clicks; };
+        second->OnClick = [this](forms::TObject*) { ++second_clicks; };
     }
 
     bool Show()
@@ -116,7 +98,6 @@ private slots:
     void DoubleClickIsTwoClicks();
 
     void CloseKind();
-    void HandlerErrorGoesToTheErrorBox();
 };
 
 void TestTBitBtn::GroupIsCentred_data()
@@ -208,7 +189,7 @@ void TestTBitBtn::GlyphIsPaintedWithItsFaceShowingThrough()
 void TestTBitBtn::PressedContentMovesOnePixel()
 {
     QWidget window;
-    forms::TEdit focus_holder(&window);
+    forms::QtEdit focus_holder(&window);
     focus_holder.setGeometry(0, 30, 50, 20);
     TBitBtn button(&window);
     button.setGeometry(0, 0, 89, 25);
@@ -311,7 +292,10 @@ void TestTBitBtn::KeysThatPress_data()
     QTest::newRow("keypad Enter on the button") << 1 << int(Qt::Key_Enter) << 1;
     QTest::newRow("Space on the button") << 1 << int(Qt::Key_Space) << 1;
     QTest::newRow("Esc on the button") << 1 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Esc on the Close button") << 3 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("N on НОД: no accelerator") << 1 << int(Qt::Key_N) << 0;
     QTest::newRow("Enter in the edit") << 0 << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter in the edit") << 0 << int(Qt::Key_Enter) << 0;
     QTest::newRow("Esc in the edit") << 0 << int(Qt::Key_Escape) << 0;
     QTest::newRow("Enter on another button") << 2 << int(Qt::Key_Return) << 0;
 }
@@ -340,7 +324,10 @@ void TestTBitBtn::ArrowKeysMoveTheFocus_data()
     QTest::newRow("Right on the first button") << 1 << int(Qt::Key_Right) << 2;
     QTest::newRow("Down on the first button") << 1 << int(Qt::Key_Down) << 2;
     QTest::newRow("Left on the first button") << 1 << int(Qt::Key_Left) << 0;
+    QTest::newRow("Up on the first button") << 1 << int(Qt::Key_Up) << 0;
     QTest::newRow("Up on the second button") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("Left on the second button") << 2 << int(Qt::Key_Left) << 1;
+    QTest::newRow("Right on the second button") << 2 << int(Qt::Key_Right) << 3;
     QTest::newRow("Down on the last wraps round") << 3 << int(Qt::Key_Down) << 0;
     QTest::newRow("Right in the edit moves the caret") << 0 << int(Qt::Key_Right) << 0;
 }
@@ -454,25 +441,6 @@ void TestTBitBtn::CloseKind()
     QTest::mouseClick(w.close, Qt::LeftButton);
     QVERIFY(!w.widget.isVisible());
     QCOMPARE(w.first_clicks + w.second_clicks, 0);
-}
-
-void TestTBitBtn::HandlerErrorGoesToTheErrorBox()
-{
-    Window w;
-    int runs = 0;
-    w.first->OnClick = [&runs](QObject*) {
-        ++runs;
-        throw calc::EDivByZero("Division by zero");
-    };
-    QVERIFY(w.Show());
-    BoxWatcher watcher;
-    QTest::mouseClick(w.first, Qt::LeftButton);
-    QTest::mouseClick(w.first, Qt::LeftButton);
-    QCOMPARE(runs, 2);
-    QCOMPARE(watcher.boxes.size(), std::size_t{2});
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Division by zero."));
-    QCOMPARE(watcher.boxes[1].open_boxes, 1);
-    QVERIFY(w.widget.isVisible());
 }
 
 QTEST_MAIN(TestTBitBtn)

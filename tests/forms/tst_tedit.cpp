@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The edit box: its text reaches the commands whole, and entering it by keyboard selects it.
-#include "forms/tedit.h"
+#include "forms/qt/tedit.h"
 
+#include "forms/qt/tbitbtn.h"
 #include "forms/tapplication.h"
-#include "forms/tbitbtn.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -37,14 +37,14 @@ void TestTEdit::TextIsTheWholeTextInUtf8()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    forms::TEdit edit;
+    forms::QtEdit edit;
     edit.setText(text);
     QCOMPARE(QByteArray::fromStdString(edit.Text()), bytes);
 }
 
 void TestTEdit::TypedTextArrivesAsTyped()
 {
-    forms::TEdit edit;
+    forms::QtEdit edit;
     edit.show();
     edit.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&edit));
@@ -73,8 +73,8 @@ void TestTEdit::KeyboardEntrySelectsAll()
     QFETCH(bool, selected);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* edit = new forms::TEdit(&window);
-    auto* button = new forms::TBitBtn(&window);
+    auto* edit = new forms::QtEdit(&window);
+    auto* button = new forms::QtBitBtn(&window);
     button->SetCaption(QStringLiteral("Go"));
     layout->addWidget(edit);
     layout->addWidget(button);

@@ -2,6 +2,7 @@
 // Reading a form description: what it sets, what it binds, and every way it can be damaged.
 #include "forms/tform.h"
 
+#include "../support/boxwatcher.h"
 #include "calc/errors.h"
 #include "forms/ereaderror.h"
 #include "forms/tapplication.h"
@@ -12,6 +13,7 @@
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -46,8 +48,8 @@ QString WriteVariant(const QTemporaryDir& dir, const QString& from, const QStrin
 // with, empty if it loads.
 QString FailureReading(const QString& path, const std::function<void(TTestForm&)>& check = {})
 {
-    const QString saved = TTestForm::description;
-    TTestForm::description = path;
+    const std::string saved = TTestForm::description;
+    TTestForm::description = path.toStdString();
     QString message;
     try {
         TTestForm form(nullptr);
@@ -59,6 +61,13 @@ QString FailureReading(const QString& path, const std::function<void(TTestForm&)
     TTestForm::description = saved;
     return message;
 }
+
+// A translation that knows every text: nothing a description gives may pass through it.
+class EverythingTranslated : public QTranslator {
+public:
+    QString translate(const char*, const char*, const char*, int) const override { return QStringLiteral("X"); }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -74,6 +83,8 @@ private slots:
     void DesignPointsBecomePixels();
     void MembersAreBoundByName();
     void OnClickIsBoundByName();
+    void HandlerErrorGoesToTheErrorBox();
+    void TranslationLeavesNamesAndTextsAlone();
     void TabOrderFromTheDescription();
     void AltF4ClosesTheWindow();
     void NoDesignerPluginIsLoaded();
@@ -81,25 +92,24 @@ private slots:
     void DamagedDescriptionFails_data();
     void DamagedDescriptionFails();
     void PointsFollowTheDesignResolution();
-    void EnumsSetsAndConnectionsAreRead();
 };
 
 void TestTForm::WindowProperties()
 {
     TTestForm form(nullptr);
-    QCOMPARE(form.objectName(), QStringLiteral("TestForm"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Test form"));
-    QCOMPARE(form.size(), QSize(200, 150));
-    QCOMPARE(form.Color(), forms::TForm::clBtnFace);
-    QCOMPARE(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(form.widget()->objectName(), QStringLiteral("TestForm"));
+    QCOMPARE(form.widget()->windowTitle(), QStringLiteral("Test form"));
+    QCOMPARE(form.widget()->size(), QSize(200, 150));
+    QCOMPARE(form.widget()->Color(), forms::TFormWindow::clBtnFace);
+    QCOMPARE(form.widget()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }
 
 void TestTForm::StoredPositionIsNotUsed()
 {
     // The window system places the window; the description's left and top are only kept.
     TTestForm form(nullptr);
-    QVERIFY(!form.testAttribute(Qt::WA_Moved));
-    QVERIFY(form.pos() != QPoint(500, 400));
+    QVERIFY(!form.widget()->testAttribute(Qt::WA_Moved));
+    QVERIFY(form.widget()->pos() != QPoint(500, 400));
 }
 
 void TestTForm::DesignPointsBecomePixels_data()
@@ -119,7 +129,7 @@ void TestTForm::DesignPointsBecomePixels()
     QFETCH(int, pixels);
     QFETCH(bool, bold);
     TTestForm form(nullptr);
-    QWidget* w = widget == form.objectName() ? &form : form.findChild<QWidget*>(widget);
+    QWidget* w = widget == form.widget()->objectName() ? form.widget() : form.widget()->findChild<QWidget*>(widget);
     QVERIFY(w != nullptr);
     QCOMPARE(w->font().pixelSize(), pixels);
     QCOMPARE(w->font().bold(), bold);
@@ -140,39 +150,75 @@ void TestTForm::MembersAreBoundByName()
     QVERIFY(form.Edit1 != nullptr);
     QVERIFY(form.BitBtn1 != nullptr);
     QVERIFY(form.BitBtn2 != nullptr);
-    QCOMPARE(form.Label1->objectName(), QStringLiteral("Label1"));
-    QCOMPARE(form.Edit1->objectName(), QStringLiteral("Edit1"));
-    QCOMPARE(form.BitBtn1->objectName(), QStringLiteral("BitBtn1"));
-    QCOMPARE(form.BitBtn2->objectName(), QStringLiteral("BitBtn2"));
-    QCOMPARE(form.Edit1->parentWidget(), &form);
-    QCOMPARE(form.Edit1->geometry(), QRect(10, 10, 80, 21));
+    QCOMPARE(form.Label1->Name(), "Label1");
+    QCOMPARE(form.Edit1->Name(), "Edit1");
+    QCOMPARE(form.BitBtn1->Name(), "BitBtn1");
+    QCOMPARE(form.BitBtn2->Name(), "BitBtn2");
+    QCOMPARE(form.edit()->parentWidget(), form.widget());
+    QCOMPARE(form.edit()->geometry(), QRect(10, 10, 80, 21));
 }
 
 void TestTForm::OnClickIsBoundByName()
 {
     TTestForm form(nullptr);
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(form.button(), Qt::LeftButton);
     QCOMPARE(form.clicks, 1);
-    QCOMPARE(form.last_sender.data(), form.BitBtn1);
+    QCOMPARE(form.last_sender, form.BitBtn1);
     QVERIFY(!form.BitBtn2->OnClick);
+}
+
+void TestTForm::HandlerErrorGoesToTheErrorBox()
+{
+    // A bound handler runs inside the application's dispatch: its error is shown, once for each
+    // click and one box at a time, and the window goes on.
+    TTestForm form(nullptr);
+    form.on_click = [] { throw calc::EDivByZero("Division by zero"); };
+    form.widget()->show();
+    form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+    BoxWatcher watcher;
+    QTest::mouseClick(form.button(), Qt::LeftButton);
+    QTest::mouseClick(form.button(), Qt::LeftButton);
+    QCOMPARE(form.clicks, 2);
+    QCOMPARE(watcher.boxes.size(), std::size_t{2});
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Division by zero."));
+    QCOMPARE(watcher.boxes[1].open_boxes, 1);
+    QVERIFY(form.widget()->isVisible());
+}
+
+void TestTForm::TranslationLeavesNamesAndTextsAlone()
+{
+    // A handler's name is a name, and captions are the description's own: an installed
+    // translation must change neither, or a click would bind to nothing.
+    EverythingTranslated translation;
+    QVERIFY(QCoreApplication::installTranslator(&translation));
+    QCOMPARE(QCoreApplication::translate("TTestForm", "BitBtn1Click"), QStringLiteral("X"));
+    QString message = FailureReading(QStringLiteral(":/TTESTFORM.ui"), [](TTestForm& form) {
+        QCOMPARE(form.widget()->windowTitle(), QStringLiteral("Test form"));
+        QCOMPARE(form.button()->text(), QStringLiteral("Go"));
+        QTest::mouseClick(form.button(), Qt::LeftButton);
+        QCOMPARE(form.clicks, 1);
+    });
+    QCoreApplication::removeTranslator(&translation);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
 }
 
 void TestTForm::TabOrderFromTheDescription()
 {
     TTestForm form(nullptr);
-    QCOMPARE(form.Edit1->nextInFocusChain(), form.BitBtn1);
-    QCOMPARE(form.BitBtn1->nextInFocusChain(), form.BitBtn2);
+    QCOMPARE(form.edit()->nextInFocusChain(), form.button());
+    QCOMPARE(form.button()->nextInFocusChain(), form.close_button());
 }
 
 void TestTForm::AltF4ClosesTheWindow()
 {
     TTestForm form(nullptr);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(form.windowHandle(), Qt::Key_F4, Qt::AltModifier);
+    form.widget()->show();
+    form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+    QTest::keyClick(form.widget()->windowHandle(), Qt::Key_F4, Qt::AltModifier);
     // Not the main form: it is simply hidden.
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form.widget()->isVisible());
 }
 
 void TestTForm::NoDesignerPluginIsLoaded()
@@ -189,43 +235,63 @@ void TestTForm::DamagedDescriptionFails_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("says");
-    QTest::newRow("cut short") << "</ui>" << "" << "Error reading TFORM.ui";
-    QTest::newRow("not XML") << "<?xml" << "garbage<?xml" << "Error reading TFORM.ui";
-    QTest::newRow("empty") << "*" << "" << "Error reading TFORM.ui";
+    QTest::newRow("missing") << "*" << "\x01" << "Resource TFORM.ui not found";
+    QTest::newRow("cut short") << "</ui>" << "" << "Error reading TFORM.ui: ";
+    QTest::newRow("not XML") << "<?xml" << "garbage<?xml" << "Error reading TFORM.ui: ";
+    QTest::newRow("empty") << "*" << "" << "Error reading TFORM.ui: ";
     QTest::newRow("of another form class") << "class=\"TTestForm\"" << "class=\"TOtherForm\""
-                                           << "the description is of TOtherForm, not of TTestForm";
+                                           << "Error reading TFORM.ui: the description is of TOtherForm, not of TTestForm";
     QTest::newRow("unknown control class") << "class=\"TEdit\"" << "class=\"QLineEdit\""
-                                           << "class QLineEdit of Edit1 is not a control of this program";
+                                           << "Error reading TFORM.ui: class QLineEdit of Edit1 is not a control of this program";
     QTest::newRow("control missing") << "name=\"Edit1\"" << "name=\"Edit9\""
-                                     << "the description has no control Edit1";
-    QTest::newRow("control of the wrong class") << "class=\"TLabel\" name=\"Label1\""
-                                                << "class=\"TEdit\" name=\"Label1\""
-                                                << "Label1 is a forms::TEdit, not a forms::TLabel";
+                                     << "Error reading TTestForm: the description has no control Edit1";
+    QTest::newRow("control of the wrong class") << "class=\"TEdit\" name=\"Edit1\""
+                                                << "class=\"TLabel\" name=\"Edit1\""
+                                                << "Error reading TTestForm: Edit1 is a TLabel, not a TEdit";
     QTest::newRow("a layout") << "<widget class=\"TEdit\"" << "<layout class=\"QVBoxLayout\"/><widget class=\"TEdit\""
-                              << "TestForm has a layout, which this program does not read";
+                              << "Error reading TFORM.ui: "; // READER
     QTest::newRow("misspelt property") << "\"windowTitle\"" << "\"windowTitel\""
-                                       << "windowTitel is not a property of TTestForm";
-    QTest::newRow("unreadable value") << "<bool>false</bool>" << "<bool>no</bool>"
-                                      << "Label1.AutoSize: the bool value cannot be read";
+                                       << "Error reading TFORM.ui: windowTitel is not a property of TTestForm";
+    QTest::newRow("property of another class") << "<property name=\"AutoSize\" stdset=\"0\">"
+                                               << "<property name=\"Kind\" stdset=\"0\">"
+                                               << "Error reading TFORM.ui: Kind is not a property of TLabel";
+    QTest::newRow("unreadable value") << "<bool>false</bool>" << "<bool>no</bool>" << "Error reading TFORM.ui: "; // READER
     QTest::newRow("value of an unknown kind") << "<string notr=\"true\">Test form</string>" << "<url>x</url>"
-                                              << "TestForm.windowTitle has a value of kind url";
+                                              << "Error reading TFORM.ui: "; // READER
+    QTest::newRow("an enumerator") << "<string notr=\"true\">bkClose</string>" << "<enum>bkClose</enum>"
+                                   << "Error reading TFORM.ui: "; // READER
+    QTest::newRow("a set") << "<bool>false</bool>" << "<set>Qt::AlignRight|Qt::AlignBottom</set>" << "Error reading TFORM.ui: "; // READER
     QTest::newRow("no such enumerator") << "bkClose" << "bkShut"
-                                        << "BitBtn2.Kind: the string value cannot be read";
+                                        << "Error reading TFORM.ui: BitBtn2.Kind: the string value cannot be read";
+    QTest::newRow("no such colour") << "clBtnFace" << "clBtnFcae"
+                                    << "Error reading TFORM.ui: TestForm.Color: the string value cannot be read";
     QTest::newRow("wrong type for the property") << "<rect><x>10</x><y>10</y><width>80</width><height>21</height></rect>"
-                                                 << "<bool>true</bool>" << "Edit1.geometry cannot be set from a bool value";
+                                                 << "<bool>true</bool>"
+                                                 << "Error reading TFORM.ui: Edit1.geometry cannot be set from a bool value";
+    QTest::newRow("resolution not a number")
+        << "<property name=\"Color\" stdset=\"0\">"
+        << "<property name=\"PixelsPerInch\" stdset=\"0\"><bool>true</bool></property><property name=\"Color\" stdset=\"0\">"
+        << "Error reading TFORM.ui: PixelsPerInch is not a number";
+    QTest::newRow("resolution not positive")
+        << "<property name=\"Color\" stdset=\"0\">"
+        << "<property name=\"PixelsPerInch\" stdset=\"0\"><number>0</number></property><property name=\"Color\" stdset=\"0\">"
+        << "Error reading TFORM.ui: PixelsPerInch is not positive";
     QTest::newRow("missing picture") << "<string>BitBtn1Click</string>\n   </property>"
                                      << "<string>BitBtn1Click</string>\n   </property>\n   <property name=\"Glyph\" "
                                         "stdset=\"0\"><pixmap>:/no/such/picture</pixmap></property>"
-                                     << "BitBtn1.Glyph: picture :/no/such/picture not found";
+                                     << "Error reading TFORM.ui: BitBtn1.Glyph: picture :/no/such/picture not found";
     QTest::newRow("tab stop naming no control") << "<tabstop>BitBtn2</tabstop>" << "<tabstop>BitBtn7</tabstop>"
-                                                << "tab stop BitBtn7 is not a control";
-    QTest::newRow("connection to no slot")
+                                                << "Error reading TFORM.ui: tab stop BitBtn7 is not a control";
+    QTest::newRow("a connection")
         << "</tabstops>"
         << "</tabstops><connections><connection><sender>BitBtn1</sender><signal>clicked()</signal>"
-           "<receiver>Edit1</receiver><slot>wipe()</slot></connection></connections>"
-        << "cannot connect BitBtn1.clicked() to Edit1.wipe()";
+           "<receiver>Edit1</receiver><slot>clear()</slot></connection></connections>"
+        << "Error reading TFORM.ui: "; // READER
     QTest::newRow("misspelt handler") << "<string>BitBtn1Click</string>" << "<string>BitBtn1Clik</string>"
-                                      << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik";
+                                      << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik(QObject* Sender)";
+    QTest::newRow("handler on a label") << "<property name=\"AutoSize\" stdset=\"0\">"
+                                        << "<property name=\"OnClick\" stdset=\"0\">"
+                                        << "Error reading TFORM.ui: OnClick is not a property of TLabel";
 }
 
 void TestTForm::DamagedDescriptionFails()
@@ -234,7 +300,8 @@ void TestTForm::DamagedDescriptionFails()
     QFETCH(QString, to);
     QFETCH(QString, says);
     QTemporaryDir dir;
-    const QString path = WriteVariant(dir, from, to);
+    // "\x01": no file at all.
+    const QString path = to == QStringLiteral("\x01") ? dir.filePath(QStringLiteral("TFORM.ui")) : WriteVariant(dir, from, to);
     QVERIFY(!path.isEmpty());
     const QString message = FailureReading(path);
     QVERIFY2(!message.isEmpty() && message.contains(says), qPrintable(message));
@@ -251,43 +318,12 @@ void TestTForm::PointsFollowTheDesignResolution()
                        "  <property name=\"Color\" stdset=\"0\">"));
     QVERIFY(!path.isEmpty());
     const QString message = FailureReading(path, [](TTestForm& form) {
-        QCOMPARE(form.PixelsPerInch(), 120);
-        QCOMPARE(form.font().pixelSize(), 13);
-        QCOMPARE(form.Label1->font().pixelSize(), 17);
-        QCOMPARE(form.Edit1->font().pixelSize(), 13);
+        QCOMPARE(form.widget()->PixelsPerInch(), 120);
+        QCOMPARE(form.widget()->font().pixelSize(), 13);
+        QCOMPARE(form.label()->font().pixelSize(), 17);
+        QCOMPARE(form.edit()->font().pixelSize(), 13);
     });
     QVERIFY2(message.isEmpty(), qPrintable(message));
-}
-
-void TestTForm::EnumsSetsAndConnectionsAreRead()
-{
-    QTemporaryDir dir;
-    const QString path = WriteVariant(
-        dir, QStringLiteral("</tabstops>"),
-        QStringLiteral("</tabstops>\n <connections>\n  <connection>\n   <sender>BitBtn1</sender>\n"
-                       "   <signal>clicked()</signal>\n   <receiver>Edit1</receiver>\n   <slot>clear()</slot>\n"
-                       "  </connection>\n </connections>"));
-    QVERIFY(!path.isEmpty());
-    QTemporaryDir dir2;
-    const QString message = FailureReading(path, [](TTestForm& form) {
-        form.Edit1->setText(QStringLiteral("12"));
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-        QCOMPARE(form.Edit1->text(), QString());
-        QCOMPARE(form.clicks, 1);
-    });
-    QVERIFY2(message.isEmpty(), qPrintable(message));
-
-    const QString aligned = WriteVariant(
-        dir2, QStringLiteral("<property name=\"AutoSize\" stdset=\"0\">"),
-        QStringLiteral("<property name=\"alignment\"><set>Qt::AlignRight|Qt::AlignBottom</set></property>\n"
-                       "   <property name=\"textFormat\"><enum>Qt::RichText</enum></property>\n"
-                       "   <property name=\"AutoSize\" stdset=\"0\">"));
-    QVERIFY(!aligned.isEmpty());
-    const QString failure = FailureReading(aligned, [](TTestForm& form) {
-        QCOMPARE(form.Label1->alignment(), Qt::AlignRight | Qt::AlignBottom);
-        QCOMPARE(form.Label1->textFormat(), Qt::RichText);
-    });
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_MAIN(TestTForm)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The label: sized to its caption or a fixed opaque box that clips; the same text again
 // changes nothing.
-#include "forms/tlabel.h"
+#include "forms/qt/tlabel.h"
 
+#include "../support/pixels.h"
 #include "forms/tapplication.h"
 
 #include <QImage>
@@ -13,7 +14,7 @@ namespace {
 const QColor kCyan(128, 255, 255);
 
 // A fixed result box as the main window has them.
-void MakeBox(forms::TLabel& label)
+void MakeBox(forms::QtLabel& label)
 {
     label.SetAutoSize(false);
     label.setGeometry(10, 20, 145, 25);
@@ -21,32 +22,6 @@ void MakeBox(forms::TLabel& label)
     QPalette palette = label.palette();
     palette.setColor(QPalette::Window, kCyan);
     label.setPalette(palette);
-}
-
-int RowsWithInk(const QImage& image, const QColor& background)
-{
-    int rows = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) != background) {
-                ++rows;
-                break;
-            }
-        }
-    }
-    return rows;
-}
-
-QRect InkBounds(const QImage& image, const QColor& background)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) != background)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
 }
 
 class PaintCounter : public QObject {
@@ -79,7 +54,7 @@ private slots:
 void TestTLabel::AutoSizeFollowsCaptionAndFont()
 {
     QWidget parent;
-    forms::TLabel label(&parent);
+    forms::QtLabel label(&parent);
     label.move(32, 16);
     label.SetCaption("Введите 2 целых числа:");
     const QSize small = label.size();
@@ -96,14 +71,14 @@ void TestTLabel::AutoSizeFollowsCaptionAndFont()
 void TestTLabel::EmptyBoxIsOpaque()
 {
     QWidget parent;
-    forms::TLabel label(&parent);
+    forms::QtLabel label(&parent);
     MakeBox(label);
     parent.resize(200, 100);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     const QImage image = label.grab().toImage();
     QCOMPARE(image.size(), QSize(145, 25));
-    QCOMPARE(RowsWithInk(image, kCyan), 0);
+    QCOMPARE(InkBounds(image, kCyan), QRect());
 }
 
 void TestTLabel::LongTextIsClippedNotWrapped_data()
@@ -117,7 +92,7 @@ void TestTLabel::LongTextIsClippedNotWrapped()
 {
     QFETCH(QByteArray, text);
     QWidget parent;
-    forms::TLabel label(&parent);
+    forms::QtLabel label(&parent);
     MakeBox(label);
     QFont large = label.font();
     large.setPixelSize(13);
@@ -137,7 +112,7 @@ void TestTLabel::LongTextIsClippedNotWrapped()
 void TestTLabel::TextStartsAtTheTopLeft()
 {
     QWidget parent;
-    forms::TLabel label(&parent);
+    forms::QtLabel label(&parent);
     MakeBox(label);
     label.SetCaption("6");
     parent.resize(200, 100);
@@ -152,7 +127,7 @@ void TestTLabel::TextStartsAtTheTopLeft()
 void TestTLabel::SameTextChangesNothing()
 {
     QWidget parent;
-    forms::TLabel label(&parent);
+    forms::QtLabel label(&parent);
     MakeBox(label);
     label.SetCaption("36");
     parent.resize(200, 100);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The classic image button. The style draws the bevel and the dotted focus rectangle; the button lays out caption and glyph itself, because no style centres a caption
 // and a glyph as one group with the glyph on either side.
-#include "forms/tbitbtn.h"
+#include "forms/qt/tbitbtn.h"
 
-#include "forms/tapplication.h"
-#include "forms/tformloader.h"
+#include "forms/qt/picture.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -36,12 +35,13 @@ QPixmap StockClosePicture()
 
 } // namespace
 
-TBitBtn::TBitBtn(QWidget* parent) : QAbstractButton(parent)
+QtBitBtn::QtBitBtn(QWidget* parent) : QtControl(parent)
 {
-    connect(this, &QAbstractButton::clicked, this, &TBitBtn::Click);
+    connect(this, &QAbstractButton::clicked, this, &QtBitBtn::Click);
 }
 
-void TBitBtn::SetCaption(const QString& caption)
+
+void QtBitBtn::SetCaption(const QString& caption)
 {
     setText(caption);
     GrabAccelerator();
@@ -49,7 +49,7 @@ void TBitBtn::SetCaption(const QString& caption)
     update();
 }
 
-void TBitBtn::GrabAccelerator()
+void QtBitBtn::GrabAccelerator()
 {
     // Alt+letter comes with the caption from QAbstractButton; the plain letter (with or without
     // Shift) works too while a button has the focus. An edit with the focus takes plain letters
@@ -67,7 +67,7 @@ void TBitBtn::GrabAccelerator()
     shifted_key_id_ = grabShortcut(QKeySequence(Qt::SHIFT | key.key()), Qt::WindowShortcut);
 }
 
-void TBitBtn::SetKind(TBitBtnKind kind)
+void QtBitBtn::SetKind(TBitBtnKind kind)
 {
     kind_ = kind;
     if (kind == bkClose) {
@@ -77,13 +77,13 @@ void TBitBtn::SetKind(TBitBtnKind kind)
     }
 }
 
-void TBitBtn::SetLayout(TButtonLayout layout)
+void QtBitBtn::SetLayout(TButtonLayout layout)
 {
     layout_ = layout;
     update();
 }
 
-void TBitBtn::SetGlyph(const QPixmap& glyph)
+void QtBitBtn::SetGlyph(const QPixmap& glyph)
 {
     if (glyph.isNull()) {
         glyph_ = QPixmap();
@@ -103,28 +103,28 @@ void TBitBtn::SetGlyph(const QPixmap& glyph)
     update();
 }
 
-void TBitBtn::SetNumGlyphs(int count)
+void QtBitBtn::SetNumGlyphs(int count)
 {
     num_glyphs_ = count < 1 ? 1 : count;
     updateGeometry();
     update();
 }
 
-QSize TBitBtn::CaptionSize() const
+QSize QtBitBtn::CaptionSize() const
 {
     if (text().isEmpty())
         return {0, 0};
     return fontMetrics().size(Qt::TextShowMnemonic | Qt::TextSingleLine, text());
 }
 
-QSize TBitBtn::CellSize() const
+QSize QtBitBtn::CellSize() const
 {
     if (glyph_.isNull())
         return {0, 0};
     return {glyph_.width() / num_glyphs_, glyph_.height()};
 }
 
-int TBitBtn::GroupLeft() const
+int QtBitBtn::GroupLeft() const
 {
     const int caption = CaptionSize().width();
     const int cell = CellSize().width();
@@ -133,7 +133,7 @@ int TBitBtn::GroupLeft() const
     return (width() - group) / 2;
 }
 
-QRect TBitBtn::CaptionRect() const
+QRect QtBitBtn::CaptionRect() const
 {
     const QSize caption = CaptionSize();
     const QSize cell = CellSize();
@@ -143,7 +143,7 @@ QRect TBitBtn::CaptionRect() const
     return {left, (height() - caption.height()) / 2, caption.width(), caption.height()};
 }
 
-QRect TBitBtn::GlyphRect() const
+QRect QtBitBtn::GlyphRect() const
 {
     const QSize caption = CaptionSize();
     const QSize cell = CellSize();
@@ -153,7 +153,7 @@ QRect TBitBtn::GlyphRect() const
     return {left, (height() - cell.height()) / 2, cell.width(), cell.height()};
 }
 
-QSize TBitBtn::sizeHint() const
+QSize QtBitBtn::sizeHint() const
 {
     const QSize caption = CaptionSize();
     const QSize cell = CellSize();
@@ -162,7 +162,7 @@ QSize TBitBtn::sizeHint() const
             qMax(caption.height(), cell.height()) + 2 * (kFocusRectInset + 2)};
 }
 
-bool TBitBtn::event(QEvent* event)
+bool QtBitBtn::event(QEvent* event)
 {
     if (event->type() == QEvent::Shortcut) {
         // An accelerator presses the button at once, wherever the focus is, and leaves the
@@ -174,7 +174,7 @@ bool TBitBtn::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
-void TBitBtn::keyPressEvent(QKeyEvent* event)
+void QtBitBtn::keyPressEvent(QKeyEvent* event)
 {
     // Enter presses the focused button; no button is a default button that takes Enter from
     // elsewhere. Space and the arrow keys are QAbstractButton's own.
@@ -186,17 +186,16 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
-void TBitBtn::Click()
+void QtBitBtn::Click()
 {
-    TApplication::Dispatch([this] {
-        if (kind_ == bkClose)
-            window()->close();
-        if (OnClick)
-            OnClick(this);
-    });
+    // The form wraps a bound handler in the application's dispatch.
+    if (kind_ == bkClose)
+        window()->close();
+    if (OnClick)
+        OnClick(this);
 }
 
-void TBitBtn::paintEvent(QPaintEvent* /*event*/)
+void QtBitBtn::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     const bool pressed = isDown();

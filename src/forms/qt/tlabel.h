@@ -5,26 +5,30 @@
 // where the name is another text.
 #pragma once
 
+#include "forms/qt/qtcontrol.h"
+#include "forms/tcontrols.h"
+
 #include <QLabel>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
-class TLabel : public QLabel {
+class QtLabel : public QtControl<QLabel, TLabel> {
     Q_OBJECT
-    // After text and font in a description: the size follows them from then on.
-    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
 
 public:
-    explicit TLabel(QWidget* parent = nullptr);
+    explicit QtLabel(QWidget* parent = nullptr);
 
+    // After text and font in a description: the size follows them from then on.
     bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool on);
 
-    // Shows a UTF-8 text and announces it as the label's new accessible value; the same text
-    // again leaves the label untouched and announces nothing.
-    void SetCaption(std::string_view utf8);
+    std::string Caption() const override;
+    void SetCaption(std::string_view utf8) override;
+    void SetHint(std::string_view hint) override;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -3,37 +3,30 @@
 // kinds that bring their own caption, picture and action.
 #pragma once
 
+#include "forms/qt/qtcontrol.h"
+#include "forms/tcontrols.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
 
-#include <functional>
+#include <string>
+#include <vector>
 
 namespace forms {
 
-// A bound click handler; its argument is the control that raised the event.
-using TNotifyEvent = std::function<void(QObject* Sender)>;
-
-class TBitBtn : public QAbstractButton {
+class QtBitBtn : public QtControl<QAbstractButton, TBitBtn> {
     Q_OBJECT
-    // Replaces QAbstractButton's text property so a caption from a description also gets the
-    // button's accelerator keys.
-    Q_PROPERTY(QString text READ text WRITE SetCaption)
-    Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE SetKind)
-    Q_PROPERTY(TButtonLayout Layout READ Layout WRITE SetLayout)
-    Q_PROPERTY(QPixmap Glyph READ Glyph WRITE SetGlyph)
-    Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE SetNumGlyphs)
 
 public:
     enum TBitBtnKind { bkCustom, bkClose };
-    Q_ENUM(TBitBtnKind)
     enum TButtonLayout { blGlyphLeft, blGlyphRight };
-    Q_ENUM(TButtonLayout)
 
     // Pixels between caption and glyph.
     static constexpr int kSpacing = 4;
 
-    explicit TBitBtn(QWidget* parent = nullptr);
+    explicit QtBitBtn(QWidget* parent = nullptr);
 
+    // The caption, with the accelerator keys its ampersand gives.
     void SetCaption(const QString& caption);
 
     TBitBtnKind Kind() const { return kind_; }
@@ -57,8 +50,6 @@ public:
     QRect GlyphRect() const;
 
     QSize sizeHint() const override;
-
-    TNotifyEvent OnClick;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Labels keep their left and top when they size themselves, and never wrap: a result longer
 // than its box is cut at the box's edge.
-#include "forms/tlabel.h"
+#include "forms/qt/tlabel.h"
+
+#include "forms/qt/text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,11 +18,11 @@ namespace {
 // read the result at all. Here the caption is the value wherever the name does not say it already.
 class TLabelAccessible : public QAccessibleWidget {
 public:
-    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit TLabelAccessible(QtLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override
     {
-        const auto* label = static_cast<const TLabel*>(widget());
+        const auto* label = static_cast<const QtLabel*>(widget());
         switch (t) {
         case QAccessible::Name:
             return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
@@ -42,14 +44,14 @@ public:
 
 QAccessibleInterface* LabelInterface(const QString& class_name, QObject* object)
 {
-    if (class_name != QLatin1String(TLabel::staticMetaObject.className()))
+    if (class_name != QLatin1String(QtLabel::staticMetaObject.className()))
         return nullptr;
-    return new TLabelAccessible(static_cast<TLabel*>(object));
+    return new TLabelAccessible(static_cast<QtLabel*>(object));
 }
 
 } // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent)
+QtLabel::QtLabel(QWidget* parent) : QtControl(parent)
 {
     // Only a function pointer added to a list; nothing is loaded until something asks.
     static const bool registered = (QAccessible::installFactory(LabelInterface), true);
@@ -61,15 +63,25 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setIndent(0);
 }
 
-void TLabel::SetAutoSize(bool on)
+void QtLabel::SetAutoSize(bool on)
 {
     auto_size_ = on;
     AdjustBounds();
 }
 
-void TLabel::SetCaption(std::string_view utf8)
+std::string QtLabel::Caption() const
 {
-    const QString caption = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return ToWindowText(text());
+}
+
+void QtLabel::SetHint(std::string_view hint)
+{
+    setToolTip(FromWindowText(hint));
+}
+
+void QtLabel::SetCaption(std::string_view utf8)
+{
+    const QString caption = FromWindowText(utf8);
     if (caption == text())
         return;
     setText(caption);
@@ -78,14 +90,14 @@ void TLabel::SetCaption(std::string_view utf8)
     QAccessible::updateAccessibility(&announce);
 }
 
-void TLabel::changeEvent(QEvent* event)
+void QtLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         AdjustBounds();
 }
 
-void TLabel::AdjustBounds()
+void QtLabel::AdjustBounds()
 {
     if (auto_size_)
         resize(sizeHint());

@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: MIT
+# The levels of the window layer, bottom first. A file may include the forms/ headers of its own
+# level and of those below, never of one above; a file of src/forms in no level fails too, so a
+# new file is given its place.
+#     cmake -DDIR=src/forms -P levels.cmake
+set(level_0 ereaderror.h localesep.h localesep.cpp qt/text.h qt/dispatch.h qt/dispatch.cpp qt/picture.h qt/picture.cpp)
+set(level_1 tcontrols.h title.h title.cpp qt/apptitle.h qt/apptitle.cpp qt/classiclook.h qt/classiclook.cpp
+            qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/popupmenu.cpp qt/qtcontrol.h)
+set(level_2 qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h
+            qt/tformwindow.cpp)
+set(level_3 formreader.h formreader.cpp qt/tformloader.h qt/tformloader.cpp)
+set(level_4 tform.h tformbinding.cpp qt/tform.cpp qt/qtwidgets.h)
+set(level_5 tapplication.h qt/tapplication.cpp)
+# The other backend keeps the same levels among its own files.
+foreach(n RANGE 0 5)
+  foreach(file IN LISTS level_${n})
+    set(level_of_${file} ${n})
+    if(file MATCHES "^qt/(.*)")
+      set(level_of_win32/${CMAKE_MATCH_1} ${n})
+    endif()
+  endforeach()
+endforeach()
+
+get_filename_component(DIR "${DIR}" ABSOLUTE)
+file(GLOB_RECURSE sources RELATIVE "${DIR}" "${DIR}/*.h" "${DIR}/*.cpp")
+set(problems "")
+foreach(source IN LISTS sources)
+  if(NOT DEFINED level_of_${source})
+    string(APPEND problems "\n  ${source} is in no level")
+    continue()
+  endif()
+  file(STRINGS "${DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"forms/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE ".*\"forms/([^\"]+)\".*" "\\1" target "${line}")
+    if(NOT DEFINED level_of_${target})
+      string(APPEND problems "\n  ${source} includes ${target}, which is in no level")
+    elseif(level_of_${target} GREATER level_of_${source})
+      string(APPEND problems
+             "\n  ${source} (level ${level_of_${source}}) includes ${target} (level ${level_of_${target}})")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "the window layer's levels are broken:${problems}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files of ${DIR}: every include stays on its level or goes down")
