@@ -4,7 +4,7 @@
 
 #include "calc/convert.h"
 #include "calc/errors.h"
-#include "forms/localesep.h"
+#include "forms/locale/localesep.h"
 #include "forms/qt/apptitle.h"
 #include "forms/qt/classiclook.h"
 #include "forms/qt/dispatch.h"

@@ -2,8 +2,9 @@
 // The controls over Win32.
 #include "forms/win32/controls.h"
 
-#include "forms/tapplication.h"
-#include "forms/tform.h"
+#include "forms/win32/accessible.h"
+#include "forms/win32/dispatch.h"
+#include "forms/win32/popupmenu.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
@@ -184,7 +185,7 @@ LRESULT CALLBACK WinLabel::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM
             return 0;
         case WM_CONTEXTMENU:
             if (self->OnContextPopup)
-                TApplication::Dispatch([self] { self->OnContextPopup(self); });
+                RunHandler([self] { self->OnContextPopup(self); });
             return 0;
         default:
             break;

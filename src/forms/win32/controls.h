@@ -3,7 +3,13 @@
 // colour and clips its text, and an owner-drawn BUTTON with the classic face and a glyph.
 #pragma once
 
-#include "forms/win32/win32forms.h"
+#include "forms/tcontrols.h"
+#include "forms/win32/picture.h"
+#include "forms/win32/wincontrol.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace forms::win32 {
 

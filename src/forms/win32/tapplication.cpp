@@ -5,10 +5,12 @@
 
 #include "calc/convert.h"
 #include "calc/errors.h"
-#include "forms/localesep.h"
+#include "forms/locale/localesep.h"
 #include "forms/tform.h"
 #include "forms/title.h"
-#include "forms/win32/win32forms.h"
+#include "forms/win32/apphooks.h"
+#include "forms/win32/dispatch.h"
+#include "forms/win32/tformwindow.h"
 
 #include <commctrl.h>
 
@@ -95,6 +97,7 @@ HWND ApplicationHandle() { return TApplication::Platform::HandleOf(the_applicati
 
 TApplication::TApplication() : platform_(std::make_unique<Platform>())
 {
+    win32::SetErrorSink([](const std::exception& error) { Application->ShowException(error); });
     HINSTANCE instance = win32::Instance();
     platform_->icon = LoadIconA(instance, "MAINICON");
     if (platform_->icon == nullptr)
@@ -206,13 +209,7 @@ void TApplication::ShowException(const std::exception& error)
 
 void TApplication::Dispatch(const std::function<void()>& handler) noexcept
 {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        Application->ShowException(error);
-    } catch (...) {
-        Application->ShowException(std::runtime_error("Unknown exception"));
-    }
+    win32::RunHandler(handler);
 }
 
 void TApplication::Platform::EndProgram(TApplication& application)
@@ -304,6 +301,18 @@ void EndSession()
 void LocaleChanged() { TApplication::Platform::ReadDecimalSeparator(the_application); }
 
 void Minimize() { TApplication::Platform::Minimize(the_application); }
+
+bool IsMainForm(const TForm& form) { return the_application.MainForm() == &form; }
+
+void CloseForm(TForm& form)
+{
+    // Nothing objects to closing; the close action is to hide, but the main form's end is the
+    // program's: the application is told to terminate, and the window stays until then.
+    if (IsMainForm(form))
+        the_application.Terminate();
+    else
+        form.Window().Hide();
+}
 
 } // namespace win32
 

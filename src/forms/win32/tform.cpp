@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The form over Win32: its window built from the description, scaled to the screen's resolution,
 // and what the dialog manager, the window menu and the session send it.
-#include "forms/win32/controls.h"
+#include "forms/tform.h"
 
 #include "forms/formreader.h"
-#include "forms/tapplication.h"
-#include "forms/tform.h"
+#include "forms/win32/accessible.h"
+#include "forms/win32/apphooks.h"
+#include "forms/win32/controls.h"
+#include "forms/win32/dispatch.h"
+#include "forms/win32/tformwindow.h"
 
 #include <oleacc.h>
 
@@ -437,14 +440,9 @@ LRESULT CALLBACK TFormWindow::Proc(HWND handle, UINT message, WPARAM wparam, LPA
     if (self == nullptr)
         return DefWindowProcW(handle, message, wparam, lparam);
     // Nothing may unwind through the system's frames: an error is shown around this message.
-    try {
-        return self->Handle(message, wparam, lparam);
-    } catch (const std::exception& error) {
-        Application->ShowException(error);
-    } catch (...) {
-        Application->ShowException(std::runtime_error("Unknown exception"));
-    }
-    return 0;
+    LRESULT result = 0;
+    RunHandler([&] { result = self->Handle(message, wparam, lparam); });
+    return result;
 }
 
 LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
@@ -510,7 +508,7 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
         CloseRequested();
         return 0;
     case WM_SYSCOMMAND:
-        if ((wparam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == &form_) {
+        if ((wparam & 0xFFF0) == SC_MINIMIZE && IsMainForm(form_)) {
             Minimize();
             return 0;
         }
@@ -537,15 +535,7 @@ TForm::TForm(TObject* /*Owner*/) : window_(std::make_unique<TFormWindow>(*this))
 
 TForm::~TForm() = default;
 
-void TForm::Close()
-{
-    // Nothing objects to closing; the close action is to hide, but the main form's end is the
-    // program's: the application is told to terminate, and the window stays until then.
-    if (Application->MainForm() == this)
-        Application->Terminate();
-    else
-        window_->Hide();
-}
+void TForm::Close() { CloseForm(*this); }
 
 std::vector<TForm::Built> TForm::Build(std::string_view description, std::string_view class_name)
 {
@@ -584,13 +574,9 @@ std::vector<TForm::Built> TForm::Build(std::string_view description, std::string
 
 void TForm::Finish() { window_->Finish(); }
 
-void TForm::Fail(std::string message) { throw EReadError(std::move(message)); }
-
 void TForm::Bind(TBitBtn& button, std::function<void(TObject*)> handler)
 {
-    button.OnClick = [handler = std::move(handler)](TObject* Sender) {
-        TApplication::Dispatch([&] { handler(Sender); });
-    };
+    button.OnClick = [handler = std::move(handler)](TObject* Sender) { RunHandler([&] { handler(Sender); }); };
 }
 
 } // namespace forms
