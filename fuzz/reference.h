@@ -13,12 +13,14 @@
 
 namespace fuzz::reference {
 
-// 128-bit integers are a compiler extension (GCC and clang), which is all this needs.
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
-
 // The largest |a * b / g| of two 32-bit inputs: -2147483648 with 2147483647.
 inline constexpr std::int64_t kLargestLcm = 4'611'686'016'279'904'256;
+
+// 128-bit integers are a compiler extension (GCC and clang) of 64-bit targets, which is all the
+// reading of texts needs; 32-bit targets (the 32-bit Windows build's tests) do without it.
+#ifdef __SIZEOF_INT128__
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
 
 // The text's value, or nothing when it is not a valid integer.
 inline std::optional<std::int32_t> StrToInt(std::string_view text)
@@ -69,6 +71,7 @@ inline std::optional<std::int32_t> StrToInt(std::string_view text)
     if (signed_value < -(Int128{1} << 31) || signed_value > (Int128{1} << 31) - 1) return std::nullopt;
     return static_cast<std::int32_t>(signed_value);
 }
+#endif
 
 // The message of the conversion error for a text.
 inline std::string InvalidIntegerMessage(std::string_view text)

@@ -94,34 +94,35 @@ struct Finder {
     HWND found = nullptr;
 };
 
+BOOL CALLBACK FindTop(HWND window, LPARAM data)
+{
+    auto& f = *reinterpret_cast<Finder*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == f.pid && ClassOf(window) == f.window_class && (!f.visible || IsWindowVisible(window))) {
+        f.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND TopWindow(DWORD pid, const std::wstring& window_class, bool visible)
 {
     Finder finder{pid, window_class, visible};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& f = *reinterpret_cast<Finder*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == f.pid && ClassOf(window) == f.window_class && (!f.visible || IsWindowVisible(window))) {
-                f.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&finder));
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&finder));
     return finder.found;
+}
+
+BOOL CALLBACK AddChild(HWND child, LPARAM data)
+{
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+    return TRUE;
 }
 
 std::vector<HWND> Children(HWND parent)
 {
     std::vector<HWND> all;
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
+    EnumChildWindows(parent, AddChild, reinterpret_cast<LPARAM>(&all));
     return all;
 }
 
