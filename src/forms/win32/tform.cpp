@@ -158,7 +158,9 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
             // Kept, not used: the window system places the window.
             (void)Take<int>(property, form_name);
         } else if (p == "PixelsPerInch") {
-            design_ppi = Take<int>(property, form_name);
+            if (!std::holds_alternative<int>(property.value))
+                Problem("PixelsPerInch is not a number");
+            design_ppi = std::get<int>(property.value);
             if (design_ppi <= 0)
                 Problem("PixelsPerInch is not positive");
         } else if (p == "TextHeight") {
