@@ -57,6 +57,22 @@ void AccessibleValue(HWND handle, const std::wstring& value)
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
 }
 
+// The tooltip's window class, from the common controls, loaded the first time a label has a
+// tooltip: a start-up without one need not load them.
+bool TooltipsReady()
+{
+    static const bool ready = [] {
+        HMODULE controls = LoadLibraryW(L"comctl32.dll");
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        auto init = controls == nullptr
+            ? nullptr
+            : reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+        const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+        return init != nullptr && init(&classes);
+    }();
+    return ready;
+}
+
 } // namespace
 
 void RegisterLabelClass()
@@ -137,7 +153,7 @@ void WinLabel::SetHint(std::string_view text)
     tool.uId = reinterpret_cast<UINT_PTR>(handle_);
     tool.lpszText = hint_.data();
     if (tooltip_ == nullptr) {
-        if (hint_.empty())
+        if (hint_.empty() || !TooltipsReady())
             return;
         tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,

@@ -12,8 +12,6 @@
 #include "forms/win32/dispatch.h"
 #include "forms/win32/tformwindow.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 
 namespace forms {
@@ -128,8 +126,6 @@ void TApplication::Initialize()
     if (done)
         return;
     done = true;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     Platform::ReadDecimalSeparator(*this);
 }
 

@@ -101,6 +101,8 @@ std::wstring RegisterFormClass(std::string_view class_name)
 }
 
 constexpr int kFirstId = 100;
+// Posted to the form once it is shown.
+constexpr UINT kSetAccessibleNames = WM_APP + 1;
 
 } // namespace
 
@@ -313,7 +315,7 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
         if (window->Handle() == nullptr)
             Problem(name + " could not be created");
         if (!accessible_name.empty())
-            SetAccessibleProperty(window->Handle(), PROPID_ACC_NAME, accessible_name);
+            accessible_names_.emplace_back(window->Handle(), accessible_name);
         made.push_back({control.get(), kind, on_click});
         controls_.push_back(std::move(control));
         ++id;
@@ -352,6 +354,8 @@ void TFormWindow::Show()
     ShowWindow(handle_, SW_SHOWNORMAL);
     UpdateWindow(handle_);
     SetForegroundWindow(handle_);
+    if (!accessible_names_.empty())
+        PostMessageW(handle_, kSetAccessibleNames, 0, 0);
 }
 
 void TFormWindow::Hide()
@@ -508,6 +512,11 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_CLOSE:
         CloseRequested();
+        return 0;
+    case kSetAccessibleNames:
+        for (const auto& [control, name] : accessible_names_)
+            SetAccessibleProperty(control, PROPID_ACC_NAME, name);
+        accessible_names_.clear();
         return 0;
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == SC_MINIMIZE && IsMainForm(form_)) {

@@ -60,6 +60,9 @@ private:
     std::vector<HFONT> fonts_;
     HBRUSH face_brush_ = nullptr;
     HWND saved_focus_ = nullptr;
+    // Accessible names, set once the window is shown (they need COM, which a start-up without a
+    // screen reader would otherwise wait for).
+    std::vector<std::pair<HWND, std::wstring>> accessible_names_;
     bool activated_once_ = false;
 };
 
