@@ -11,6 +11,8 @@
 #endif
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -1037,6 +1039,130 @@ void LocaleChange()
                         5000, &result);
 }
 
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void ClearClipboard()
+{
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+// A result box's menu, its items chosen by keyboard, and the tooltip of a rounded multiple.
+void CopyMenu()
+{
+    Program p;
+    if (!p.StartShown(nodnok))
+        return;
+    p.Fill(L"2147483647", L"2147483646");
+    Click(CentreOf(p.lcm));
+    const std::wstring shown = std::wstring(L"4") + decimal + L"61168601198494E18";
+    Eventually([&] { return TextOf(p.label2) == shown; }, 5000);
+    struct Item {
+        const char* name;
+        HWND Program::*box;
+        int downs;
+        std::wstring copied;
+    };
+    const Item items[] = {
+        {"Копировать on the НОК box", &Program::label2, 1, shown},
+        {"Копировать точное значение on the НОК box", &Program::label2, 2, L"4611686011984936962"},
+    };
+    for (const Item& item : items) {
+        ClearClipboard();
+        Click(CentreOf(p.*(item.box)), true);
+        HWND menu = nullptr;
+        if (!Eventually([&] { return (menu = TopWindow(p.process.dwProcessId, L"#32768", true)) != nullptr; }, 5000)) {
+            Check(false, std::string(item.name) + ": a menu opens");
+            continue;
+        }
+        for (int i = 0; i < item.downs; ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+        Eventually([&] { return ClipboardText() == item.copied; }, 3000);
+        EqualText(ClipboardText(), item.copied, item.name);
+    }
+    // The rounded multiple's tooltip is the whole multiple.
+    MoveTo({CentreOf(p.label2).x + 5, CentreOf(p.label2).y});
+    MoveTo(CentreOf(p.label2));
+    HWND tip = nullptr;
+    const bool shows = Eventually([&] {
+        tip = TopWindow(p.process.dwProcessId, L"tooltips_class32", true);
+        return tip != nullptr;
+    }, 5000);
+    Check(shows, "hovering the rounded multiple shows a tooltip");
+    if (shows)
+        EqualText(TextOf(tip), L"4611686011984936962", "the tooltip is the whole multiple");
+}
+
+std::wstring AccessibleText(HWND control, bool value)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) || object == nullptr)
+        return L"(no accessible object)";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT got = value ? object->get_accValue(self, &text) : object->get_accName(self, &text);
+    std::wstring result = SUCCEEDED(got) && text != nullptr ? std::wstring(text, SysStringLen(text)) : L"";
+    SysFreeString(text);
+    object->Release();
+    return result;
+}
+
+// What a screen reader reads: every control's Russian name, and the result as the box's value.
+void Accessibility()
+{
+    CoInitialize(nullptr);
+    {
+        Program p;
+        if (!p.StartShown(nodnok)) {
+            CoUninitialize();
+            return;
+        }
+        Sleep(300);
+        if (UnderWine() && AccessibleText(p.edit1, false) == L"(no accessible object)") {
+            std::printf("skip %s: Wine gives no accessible object of another process's window\n", group_name.c_str());
+            CoUninitialize();
+            return;
+        }
+        struct Name {
+            HWND Program::*control;
+            const wchar_t* name;
+        };
+        const Name names[] = {
+            {&Program::edit1, L"Первое число"},   {&Program::edit2, L"Второе число"},
+            {&Program::gcd, L"НОД"},              {&Program::lcm, L"НОК"},
+            {&Program::close, L"Закрыть"},        {&Program::label1, L"Результат НОД"},
+            {&Program::label2, L"Результат НОК"}, {&Program::label3, L"Введите 2 целых числа:"},
+        };
+        for (const Name& n : names)
+            EqualText(AccessibleText(p.*(n.control), false), n.name, "accessible name " + Utf8(n.name));
+        p.Fill(L"12", L"18");
+        Click(CentreOf(p.gcd));
+        Eventually([&] { return TextOf(p.label1) == L"6"; }, 5000);
+        EqualText(AccessibleText(p.label1, true), L"6", "the НОД box's value is its result");
+    }
+    CoUninitialize();
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -1063,6 +1189,8 @@ int wmain(int argc, wchar_t** argv)
         {"startupfailures", StartupFailures},
         {"titles", Titles},
         {"locale", LocaleChange},
+        {"copymenu", CopyMenu},
+        {"accessibility", Accessibility},
     };
     for (const auto& g : groups) {
         bool chosen = argc == 5;
