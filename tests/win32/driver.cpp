@@ -1163,6 +1163,60 @@ void Accessibility()
     CoUninitialize();
 }
 
+// At another resolution the window scales itself: its font follows the resolution, and if the
+// "0" of that font is then another height than the description's 13, every place and size and
+// the client area by that height over 13.
+void Scaling()
+{
+    HDC screen = GetDC(nullptr);
+    const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    HFONT font = CreateFontW(MulDiv(-11, ppi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             L"MS Sans Serif");
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE zero{};
+    GetTextExtentPoint32W(screen, L"0", 1, &zero);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    const int m = zero.cy == 13 ? 1 : zero.cy;
+    const int d = zero.cy == 13 ? 1 : 13;
+    std::printf("note %s: %d pixels per inch, the form's font's \"0\" is %ld high\n", group_name.c_str(), ppi, zero.cy);
+    auto scaled = [&](int v) { return MulDiv(v, m, d); };
+
+    Program p;
+    if (!p.Start(nodnok))
+        return;
+    HWND main = nullptr;
+    if (!Eventually([&] { return (main = TopWindow(p.process.dwProcessId, L"TForm1", true)) != nullptr; })) {
+        Check(false, "the main window appears");
+        return;
+    }
+    RECT client;
+    GetClientRect(main, &client);
+    EqualInt(client.right, scaled(307), "client width");
+    EqualInt(client.bottom, scaled(300), "client height");
+    struct Place {
+        const char* name;
+        int x, y, width, height;
+    };
+    const Place places[] = {
+        {"Label1", 128, 144, 145, 25}, {"Label2", 128, 200, 145, 25}, {"Edit1", 128, 40, 105, 21},
+        {"Edit2", 128, 80, 105, 21},   {"BitBtn1", 32, 144, 89, 25},  {"BitBtn2", 32, 200, 89, 25},
+        {"BitBtn3", 32, 256, 89, 25},
+    };
+    for (const Place& place : places) {
+        HWND control = ControlAt(main, scaled(place.x), scaled(place.y));
+        Check(control != nullptr, std::string(place.name) + " at its scaled place");
+        if (control == nullptr)
+            continue;
+        const RECT r = ClientRectIn(main, control);
+        EqualInt(r.right - r.left, scaled(place.width), std::string(place.name) + " scaled width");
+        EqualInt(r.bottom - r.top, scaled(place.height), std::string(place.name) + " scaled height");
+    }
+    Check(ControlAt(main, scaled(32), scaled(16)) != nullptr, "Label3 at its scaled place");
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -1171,6 +1225,8 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: nodnok-driver NODNOK.EXE NOFORM.EXE BADFORM.EXE DECIMAL [GROUP...]\n");
         return 2;
     }
+    // Coordinates as the program itself has them: it declares itself aware of the resolution.
+    SetProcessDPIAware();
     nodnok = argv[1];
     noform = argv[2];
     badform = argv[3];
@@ -1191,6 +1247,7 @@ int wmain(int argc, wchar_t** argv)
         {"locale", LocaleChange},
         {"copymenu", CopyMenu},
         {"accessibility", Accessibility},
+        {"scaling", Scaling},
     };
     for (const auto& g : groups) {
         bool chosen = argc == 5;

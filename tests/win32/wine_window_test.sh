@@ -34,6 +34,16 @@ failures=0
 timeout 900 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
   "$decimal" </dev/null || failures=$((failures + 1))
 
+# At 120 pixels per inch the window scales itself; the resolution is the prefix's, so it is put
+# back at once.
+if [ "$locale" = C.UTF-8 ]; then
+  desktop='HKCU\Control Panel\Desktop'
+  wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f </dev/null >/dev/null 2>&1
+  timeout 300 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+    "$decimal" scaling </dev/null || failures=$((failures + 1))
+  wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
+fi
+
 # The icons, as the X server has them: Wine does not answer WM_GETICON for another process.
 caption='Вычислиние НОД и НОК'
 wine "$nodnok" </dev/null >/dev/null 2>&1 &
