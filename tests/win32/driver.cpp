@@ -353,12 +353,18 @@ struct Program {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + exe + L"\"";
-        if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process)) {
-            Check(false, "the program starts", "CreateProcess failed: " + std::to_string(GetLastError()));
-            return false;
+        // Wine on a loaded machine now and then fails a start with an internal error; a second
+        // try is the program's start all the same.
+        DWORD error = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process))
+                return true;
+            error = GetLastError();
+            Sleep(500);
         }
-        return true;
+        Check(false, "the program starts", "CreateProcess failed: " + std::to_string(error));
+        return false;
     }
 
     bool StartShown(const std::wstring& exe)
@@ -589,8 +595,9 @@ void Pixels()
         const Cell& cell;
         COLORREF ink; // the caption's colour
     };
-    const Glyph glyphs[] = {{"НОД", &Program::gcd, *arrow, GetSysColor(COLOR_BTNTEXT)},
-                            {"НОК", &Program::lcm, *arrow, GetSysColor(COLOR_BTNTEXT)},
+    // The command buttons' captions are in the form's font, in the window-text colour.
+    const Glyph glyphs[] = {{"НОД", &Program::gcd, *arrow, GetSysColor(COLOR_WINDOWTEXT)},
+                            {"НОК", &Program::lcm, *arrow, GetSysColor(COLOR_WINDOWTEXT)},
                             {"Close", &Program::close, *door, RGB(128, 0, 0)}};
     for (const Glyph& g : glyphs) {
         const RECT r = ClientRectIn(p.main, p.*(g.button));
@@ -1138,8 +1145,11 @@ void Accessibility()
             return;
         }
         Sleep(300);
-        if (UnderWine() && AccessibleText(p.edit1, false) == L"(no accessible object)") {
-            std::printf("skip %s: Wine gives no accessible object of another process's window\n", group_name.c_str());
+        // Wine 8 has IAccPropServices::SetHwndPropStr return E_NOTIMPL, so there the names are the
+        // window texts its default objects give, where it gives another process's objects at all.
+        if (UnderWine()) {
+            std::printf("skip %s: Wine does not keep accessible names set through IAccPropServices\n",
+                        group_name.c_str());
             CoUninitialize();
             return;
         }
@@ -1217,6 +1227,23 @@ void Scaling()
     Check(ControlAt(main, scaled(32), scaled(16)) != nullptr, "Label3 at its scaled place");
 }
 
+// Minimising the main window minimises the application to its taskbar button; restoring that
+// shows the main window again, the focus where it was.
+void Minimising()
+{
+    Program p;
+    if (!p.StartShown(nodnok))
+        return;
+    p.FocusOn(p.lcm);
+    PostMessageW(p.main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Check(Eventually([&] { return !IsWindowVisible(p.main); }, 5000), "minimising hides the main window");
+    Check(Eventually([&] { return IsIconic(p.application) != FALSE; }, 5000), "and minimises the application window");
+    PostMessageW(p.application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Check(Eventually([&] { return IsWindowVisible(p.main) != FALSE; }, 5000), "restoring the taskbar button shows it again");
+    Check(Eventually([&] { return p.Focus() == p.lcm; }, 5000), "with the focus on the control that had it");
+    Check(!IsIconic(p.application), "the application window is restored");
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -1248,6 +1275,7 @@ int wmain(int argc, wchar_t** argv)
         {"copymenu", CopyMenu},
         {"accessibility", Accessibility},
         {"scaling", Scaling},
+        {"minimising", Minimising},
     };
     for (const auto& g : groups) {
         bool chosen = argc == 5;

@@ -283,7 +283,7 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
             look.font = MakeFont(*own_font);
             fonts_.push_back(look.font);
         }
-        look.text_colour = own_text_colour.value_or(button ? GetSysColor(COLOR_BTNTEXT) : window_text);
+        look.text_colour = own_text_colour.value_or(window_text);
 
         std::unique_ptr<TControl> control;
         if (label) {
