@@ -109,8 +109,6 @@ TApplication::TApplication() : platform_(std::make_unique<Platform>())
                                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                                         nullptr, nullptr, instance, nullptr);
     if (platform_->handle != nullptr) {
-        SendMessageW(platform_->handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(platform_->icon));
-        SendMessageW(platform_->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(platform_->icon));
         HMENU menu = GetSystemMenu(platform_->handle, FALSE);
         DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
         DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);

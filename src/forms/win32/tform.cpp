@@ -201,8 +201,6 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
                               Instance(), this);
     if (handle_ == nullptr)
         Problem("the window could not be created");
-    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon()));
-    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ApplicationIcon()));
 
     std::vector<Made> made;
     int id = kFirstId;
