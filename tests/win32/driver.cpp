@@ -309,8 +309,9 @@ std::optional<Cell> FirstCell(const wchar_t* resource, int cells)
     return cell;
 }
 
-// Where in a rectangle of the capture the cell shows, its transparent pixels showing face.
-std::vector<POINT> FindCell(const Capture& capture, RECT within, const Cell& cell, COLORREF face)
+// Where in a rectangle of the capture the cell shows, its transparent pixels showing face (or,
+// with ink_only, anything: a focus rectangle may cross them).
+std::vector<POINT> FindCell(const Capture& capture, RECT within, const Cell& cell, COLORREF face, bool ink_only = false)
 {
     std::vector<POINT> found;
     for (int y = within.top; y + cell.height <= within.bottom; ++y)
@@ -319,7 +320,7 @@ std::vector<POINT> FindCell(const Capture& capture, RECT within, const Cell& cel
             for (int cy = 0; all && cy < cell.height; ++cy)
                 for (int cx = 0; all && cx < cell.width; ++cx) {
                     const auto& want = cell.pixels[static_cast<std::size_t>(cy * cell.width + cx)];
-                    all = capture.At(x + cx, y + cy) == want.value_or(face);
+                    all = (ink_only && !want) || capture.At(x + cx, y + cy) == want.value_or(face);
                 }
             if (all)
                 found.push_back({x, y});
@@ -626,8 +627,63 @@ void Pixels()
               name + ": the classic raised face, not focused");
     }
 
+    // Held down, a button is flat inside a one-pixel border in the shadow colour, its glyph one
+    // pixel right and down.
+    {
+        p.Fill(L"12", L"18");
+        const RECT b = ClientRectIn(p.main, p.lcm);
+        const std::vector<POINT> up_at = FindCell(c, b, *arrow, face);
+        MoveTo(CentreOf(p.lcm));
+        INPUT press{};
+        press.type = INPUT_MOUSE;
+        press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        Send({press});
+        Sleep(400);
+        const Capture held = CaptureClient(p.main);
+        press.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        Send({press});
+        const std::vector<POINT> down_at = FindCell(held, b, *arrow, face, true);
+        Check(up_at.size() == 1 && down_at.size() == 1 && down_at[0].x == up_at[0].x + 1 && down_at[0].y == up_at[0].y + 1,
+              "a pressed button's glyph moves one pixel right and down",
+              std::to_string(up_at.size()) + " up, " + std::to_string(down_at.size()) + " down"
+                  + (up_at.size() == 1 && down_at.size() == 1
+                         ? " at " + std::to_string(down_at[0].x - up_at[0].x) + "," + std::to_string(down_at[0].y - up_at[0].y)
+                         : std::string()));
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        Check(held.At(b.left + 1, b.top + 1) == shadow && held.At(b.right - 2, b.bottom - 2) == shadow
+                  && held.At(b.left + 2, b.top + 2) == face,
+              "a pressed button is flat inside a border in the shadow colour");
+        Eventually([&] { return TextOf(p.label2) == L"36"; }, 5000);
+    }
+
+    // A result longer than its box is clipped at the box's edge, on one line.
+    {
+        const std::wstring long_text(40, L'8');
+        SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(long_text.c_str()));
+        InvalidateRect(p.label1, nullptr, TRUE);
+        Sleep(300);
+        const Capture l = CaptureClient(p.main);
+        const RECT r = ClientRectIn(p.main, p.label1);
+        int inside = 0, beyond = 0, below = 0;
+        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        for (int y = r.top; y < r.bottom + 4; ++y)
+            for (int x = r.left; x < r.right + 8; ++x) {
+                const bool ours = l.At(x, y) == ink;
+                if (x >= r.right || y >= r.bottom)
+                    beyond += ours;
+                else if (y >= r.top + 15)
+                    below += ours;
+                else
+                    inside += ours;
+            }
+        Check(inside > 100 && beyond == 0 && below == 0, "a long result is clipped at the box's edge, not wrapped",
+              std::to_string(inside) + " in, " + std::to_string(beyond) + " beyond, " + std::to_string(below) + " below");
+        SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    }
+
     // A focused button: the window-frame colour round its face, and the focus rectangle.
     Check(p.FocusOn(p.gcd), "Tab reaches НОД");
+    InvalidateRect(p.main, nullptr, TRUE);
     Sleep(300);
     const Capture f = CaptureClient(p.main);
     const RECT r = ClientRectIn(p.main, p.gcd);
