@@ -26,6 +26,14 @@ wine_kind() {
   if [ -x /usr/lib/wine/wine ]; then echo "wine32+wine64"; else echo "wine64"; fi
 }
 
+# Whether the Windows program $1 is a 32-bit one: the machine field of its PE header is i386.
+wine_is_32bit() {
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+  machine=$(od -An -tx2 -j"$((offset + 4))" -N2 "$1" | tr -d ' ')
+  [ "$machine" = 014c ]
+}
+
 # Makes the prefix under a lock, so parallel tests that find none make it once.
 wine_make_prefix() {
   local stamp=$WINEPREFIX/.nodnok-prefix

@@ -27,15 +27,28 @@ int HexDigit(char c) noexcept
     return -1;
 }
 
-// Writes the decimal digits of value, most significant first; returns the count.
+// Writes the decimal digits of value, most significant first; returns the count. Above 32 bits
+// nine digits at a time are split off and written in 32-bit arithmetic: a 32-bit target divides
+// a 64-bit number by a library call, which would otherwise be two calls a digit.
 std::size_t WriteDigits(std::uint64_t value, char* out) noexcept
 {
+    constexpr std::uint32_t kChunk = 1'000'000'000;
     char reversed[20];
     std::size_t n = 0;
+    while (value > 0xFFFF'FFFFu) {
+        const std::uint64_t high = value / kChunk;
+        auto low = static_cast<std::uint32_t>(value - high * kChunk);
+        for (int i = 0; i < 9; ++i) { // with its zeros: digits of high follow
+            reversed[n++] = static_cast<char>('0' + low % 10);
+            low /= 10;
+        }
+        value = high;
+    }
+    auto rest = static_cast<std::uint32_t>(value);
     do {
-        reversed[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+        reversed[n++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
     for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
     return n;
 }

@@ -94,12 +94,23 @@ calc::ResultText Run(Command command, std::string_view text1, std::string_view t
 
 void ProcessLine(std::string_view line, char decimal_separator, std::string& out)
 {
+    // One pass for the tabs and any NUL, in plain code: under Wine every memchr is a byte loop
+    // behind a call, and four of them a line made the Windows tool half again slower.
+    std::size_t tabs[2] = {};
+    std::size_t tab_count = 0;
+    bool nul = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\t') {
+            if (tab_count < 2) tabs[tab_count] = i;
+            ++tab_count;
+        }
+        nul |= line[i] == '\0';
+    }
     // A NUL cannot come from a window's edit, and would cut the line for most readers of ours.
-    if (line.find('\0') != std::string_view::npos) return AppendUsageError(out, "NUL byte in line");
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
-        return AppendUsageError(out, "expected 3 tab-separated fields: gcd|lcm, text1, text2");
+    if (nul) return AppendUsageError(out, "NUL byte in line");
+    if (tab_count != 2) return AppendUsageError(out, "expected 3 tab-separated fields: gcd|lcm, text1, text2");
+    const std::size_t tab1 = tabs[0];
+    const std::size_t tab2 = tabs[1];
     Command command;
     if (!ParseCommand(line.substr(0, tab1), command))
         return AppendUsageError(out, "unknown command: expected gcd or lcm");
