@@ -36,3 +36,14 @@ function(nodnok_add_qtest name)
     LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 endfunction()
+
+# nodnok_add_source_check(name SCRIPT file DIR dir REFUSES fixture_dir) : a CMake script that reads
+# the sources under dir and fails on what it forbids, as a test; and the same script over a
+# fixture holding a forbidden thing, which must fail, so the check is seen to catch it.
+function(nodnok_add_source_check name)
+  cmake_parse_arguments(ARG "" "SCRIPT;DIR;REFUSES" "" ${ARGN})
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_DIR} -P ${ARG_SCRIPT})
+  add_test(NAME ${name}_refuses COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_REFUSES} -P ${ARG_SCRIPT})
+  set_tests_properties(${name} ${name}_refuses PROPERTIES LABELS unit)
+  set_tests_properties(${name}_refuses PROPERTIES WILL_FAIL TRUE)
+endfunction()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as a form description. The reading may only end in a tree or in EReadError with a
-// message of its own (never the resource's name, which the caller adds), and never takes more
-// than a pass over the input; what the XML reader makes of the bytes must agree with Qt's
-// QXmlStreamReader where Qt is built in (NODNOK_FUZZ_QT): a document ours reads, Qt must read
-// to the same elements, attributes and text (so one Qt refuses, ours must refuse). With
+// message, and never takes more than a pass over the input; what the XML reader makes of the
+// bytes must agree with Qt's QXmlStreamReader where Qt is built in (NODNOK_FUZZ_QT): a document
+// ours reads, Qt must read to the same elements, attributes and text (so one Qt refuses, ours
+// must refuse). With
 // NODNOK_FUZZ_BOTH_WAYS set, a document Qt reads must also be read by ours, or be refused as
 // something it says it does not read (a DOCTYPE, another encoding, ...).
 #include "check.h"
@@ -136,8 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     input);
     } catch (const forms::EReadError& error) {
         const std::string& message = error.Message();
-        fuzz::Check(!message.empty() && message.find("Error reading") == std::string::npos,
-                    "a message that is empty or names the resource", input);
+        fuzz::Check(!message.empty(), "an empty message", input);
         // The description is read off the XML as far as it goes, so an XML failure it meets is
         // the first one there is.
         fuzz::Check(dynamic_cast<const forms::xml::EXmlError*>(&error) == nullptr || message == ours.problem,

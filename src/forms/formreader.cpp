@@ -411,7 +411,8 @@ Rect Builder::ReadRect(const Where& where)
     constexpr std::string_view kNames[] = {"x", "y", "width", "height"};
     bool seen[4] = {};
     Children(where, [&](std::string_view part) {
-        *fields[PartIndex(kNames, seen, part, where, "rect")] = ReadNumberPart(where, "rect", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        *fields[PartIndex(kNames, seen, part, where, "rect")] =
+            ReadNumberPart(where, "rect", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     });
     if (!All(seen)) Fail(Cat(where, ": the rect value cannot be read"));
     return rect;

@@ -445,7 +445,9 @@ Reader::Token Reader::Next()
     const char next = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
     if (next == '/') return ReadEndTag();
     if (next == '?') Fail(Cat("the document has a processing instruction", kNotRead));
-    if (next == '!') Fail(StartsWith("<!DOCTYPE") ? "a DOCTYPE declaration is inside an element" : "there is markup XML does not know");
+    if (next == '!')
+        Fail(StartsWith("<!DOCTYPE") ? "a DOCTYPE declaration is inside an element"
+                                     : "there is markup XML does not know");
     return ReadStartTag();
 }
 
@@ -487,8 +489,8 @@ Reader::Token Reader::ReadStartTag()
     attributes_.clear();
     sorted_names_.clear();
     for (const PendingAttribute& attribute : pending_) {
-        const std::string_view value = attribute.stored ? std::string_view(stored_).substr(attribute.begin, attribute.size)
-                                                        : doc_.substr(attribute.begin, attribute.size);
+        const std::string_view value = (attribute.stored ? std::string_view(stored_) : doc_)
+                                           .substr(attribute.begin, attribute.size);
         attributes_.push_back({attribute.name, value});
         sorted_names_.push_back(attribute.name);
     }

@@ -82,7 +82,10 @@ void DesktopChangesItsTheme()
     QCoreApplication::processEvents();
 }
 
-bool IsDark(const QColor& colour) { return colour.lightness() < 100; }
+bool IsDark(const QColor& colour)
+{
+    return colour.lightness() < 100;
+}
 
 } // namespace
 
@@ -164,7 +167,7 @@ void TestDarkTheme::PaintedColours_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QPoint>("at");
-    QTest::addColumn<int>("role");  // of the classic palette; -1: the result boxes' cyan
+    QTest::addColumn<int>("role"); // of the classic palette; -1: the result boxes' cyan
     QTest::newRow("window face") << "" << QPoint(5, 5) << int(QPalette::Button);
     QTest::newRow("window face under the prompt") << "" << QPoint(250, 20) << int(QPalette::Button);
     QTest::newRow("НОД result box") << "Label1" << QPoint(140, 20) << -1;
@@ -215,7 +218,8 @@ void TestDarkTheme::ResultTextIsDarkOnCyan()
         QVERIFY(!ink.empty());
         // The caption's ink, blended into the face: never lighter than the face.
         for (const QColor& pixel : ink)
-            QVERIFY2(pixel.lightness() <= classic_.color(QPalette::Button).lightness(), qPrintable(button->objectName()));
+            QVERIFY2(pixel.lightness() <= classic_.color(QPalette::Button).lightness(),
+                     qPrintable(button->objectName()));
     }
     const QImage prompt = Widget(form_->Label3)->grab().toImage();
     bool green = false;
@@ -250,7 +254,8 @@ void TestDarkTheme::MenuAndTooltipAreClassic()
     Type(form_->Edit1, QStringLiteral("2147483647"));
     Type(form_->Edit2, QStringLiteral("2147483646"));
     QTest::mouseClick(Widget(form_->BitBtn2), Qt::LeftButton);
-    QTest::mouseClick(Form()->windowHandle(), Qt::RightButton, {}, Widget(form_->Label2)->geometry().topLeft() + QPoint(20, 10));
+    QTest::mouseClick(Form()->windowHandle(), Qt::RightButton, {},
+                      Widget(form_->Label2)->geometry().topLeft() + QPoint(20, 10));
     const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
     QVERIFY(!IsDark(menu->palette().color(QPalette::Window)));

@@ -205,12 +205,12 @@ void TestTForm1::WindowAsDesigned()
 void TestTForm1::ControlsAsDesigned_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");  // an empty size: sized to its caption
+    QTest::addColumn<QRect>("geometry"); // an empty size: sized to its caption
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("font_pixels");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QColor>("ink");
-    QTest::addColumn<QColor>("fill");  // invalid: the window's colour shows through
+    QTest::addColumn<QColor>("fill"); // invalid: the window's colour shows through
     const QColor text = QApplication::palette().color(QPalette::WindowText);
     const QColor none;
     QTest::newRow("Label1") << "Label1" << QRect(128, 144, 145, 25) << "" << 11 << false << text << kCyan;
@@ -266,10 +266,10 @@ void TestTForm1::ButtonsAsDesigned_data()
     QTest::addColumn<QColor>("ink");
     QTest::addColumn<bool>("handler");
     const QColor text = QApplication::palette().color(QPalette::ButtonText);
-    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(32, 144, 89, 25) << "НОД" << int(TBitBtn::bkCustom)
-                             << QSize(32, 16) << 11 << text << true;
-    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(32, 200, 89, 25) << "НОК" << int(TBitBtn::bkCustom)
-                             << QSize(32, 16) << 11 << text << true;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(32, 144, 89, 25) << "НОД" << int(TBitBtn::bkCustom) << QSize(32, 16)
+                             << 11 << text << true;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(32, 200, 89, 25) << "НОК" << int(TBitBtn::bkCustom) << QSize(32, 16)
+                             << 11 << text << true;
     QTest::newRow("BitBtn3") << "BitBtn3" << QRect(32, 256, 89, 25) << "&Close" << int(TBitBtn::bkClose)
                              << QSize(36, 18) << 13 << QColor(128, 0, 0) << false;
 }
@@ -311,9 +311,8 @@ void TestTForm1::CreationOrderAndMembers()
     // Every member is filled, each with the control of its own name: a member the form's table
     // left out would stay empty.
     const std::pair<forms::TControl*, const char*> members[] = {
-        {form_->Edit1, "Edit1"},     {form_->Edit2, "Edit2"},     {form_->BitBtn1, "BitBtn1"},
-        {form_->BitBtn2, "BitBtn2"}, {form_->Label1, "Label1"},   {form_->Label2, "Label2"},
-        {form_->Label3, "Label3"},   {form_->BitBtn3, "BitBtn3"},
+        {form_->Edit1, "Edit1"},   {form_->Edit2, "Edit2"},   {form_->BitBtn1, "BitBtn1"}, {form_->BitBtn2, "BitBtn2"},
+        {form_->Label1, "Label1"}, {form_->Label2, "Label2"}, {form_->Label3, "Label3"},   {form_->BitBtn3, "BitBtn3"},
     };
     for (const auto& [member, name] : members) {
         QVERIFY2(member != nullptr, name);
@@ -329,7 +328,7 @@ void TestTForm1::ArrowGlyphAsDrawn()
     QCOMPARE(image.colorCount(), 16);
     QVERIFY(image.colorTable().contains(kGrey.rgb()));
     QVERIFY(image.colorTable().contains(QColor(191, 191, 191).rgb()));
-    QCOMPARE(image.pixelColor(0, 15), kOlive);  // the transparent colour, bottom left
+    QCOMPARE(image.pixelColor(0, 15), kOlive); // the transparent colour, bottom left
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             QCOMPARE(image.pixelColor(x, y), ArrowColour(kArrow[y][x]));
@@ -378,7 +377,8 @@ void TestTForm1::TabOrderWrapsBothWays_data()
 void TestTForm1::TabOrderWrapsBothWays()
 {
     QFETCH(bool, backward);
-    QList<QWidget*> order{Widget(form_->Edit1), Widget(form_->Edit2), Widget(form_->BitBtn1), Widget(form_->BitBtn2), Widget(form_->BitBtn3)};
+    QList<QWidget*> order{Widget(form_->Edit1), Widget(form_->Edit2), Widget(form_->BitBtn1), Widget(form_->BitBtn2),
+                          Widget(form_->BitBtn3)};
     if (backward)
         std::reverse(order.begin() + 1, order.end());
     QList<QWidget*> visited;
@@ -432,10 +432,22 @@ void TestTForm1::CommandResults_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("gcd");
     QTest::addColumn<QString>("lcm");
-    QTest::newRow("12 and 18") << "12" << "18" << "6" << "36";
-    QTest::newRow("-4 and 6") << "-4" << "6" << "2" << "-12";
-    QTest::newRow("spaces before 12, $12") << "  12" << "$12" << "6" << "36";
-    QTest::newRow("large coprime") << "2147483647" << "2147483646" << "1" << "4.61168601198494E18";
+    QTest::newRow("12 and 18") << "12"
+                               << "18"
+                               << "6"
+                               << "36";
+    QTest::newRow("-4 and 6") << "-4"
+                              << "6"
+                              << "2"
+                              << "-12";
+    QTest::newRow("spaces before 12, $12") << "  12"
+                                           << "$12"
+                                           << "6"
+                                           << "36";
+    QTest::newRow("large coprime") << "2147483647"
+                                   << "2147483646"
+                                   << "1"
+                                   << "4.61168601198494E18";
 }
 
 void TestTForm1::CommandResults()
@@ -462,15 +474,42 @@ void TestTForm1::ErrorBoxes_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");
-    QTest::newRow("12a in Edit2") << "12" << "12a" << "BitBtn1" << "'12a' is not a valid integer value.";
-    QTest::newRow("both empty") << "" << "" << "BitBtn1" << "'' is not a valid integer value.";
-    QTest::newRow("both invalid") << "x" << "y" << "BitBtn2" << "'x' is not a valid integer value.";
-    QTest::newRow("Cyrillic") << "12я" << "5" << "BitBtn1" << "'12я' is not a valid integer value.";
-    QTest::newRow("blanks kept") << " 7 " << "5" << "BitBtn2" << "' 7 ' is not a valid integer value.";
-    QTest::newRow("markup") << "<b>1</b>" << "5" << "BitBtn1" << "'<b>1</b>' is not a valid integer value.";
-    QTest::newRow("0 and 5, GCD") << "0" << "5" << "BitBtn1" << "Division by zero.";
-    QTest::newRow("0 and 5, LCM") << "0" << "5" << "BitBtn2" << "Division by zero.";
-    QTest::newRow("overflow") << "-2147483648" << "-1" << "BitBtn1" << "Integer overflow.";
+    QTest::newRow("12a in Edit2") << "12"
+                                  << "12a"
+                                  << "BitBtn1"
+                                  << "'12a' is not a valid integer value.";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "BitBtn1"
+                                << "'' is not a valid integer value.";
+    QTest::newRow("both invalid") << "x"
+                                  << "y"
+                                  << "BitBtn2"
+                                  << "'x' is not a valid integer value.";
+    QTest::newRow("Cyrillic") << "12я"
+                              << "5"
+                              << "BitBtn1"
+                              << "'12я' is not a valid integer value.";
+    QTest::newRow("blanks kept") << " 7 "
+                                 << "5"
+                                 << "BitBtn2"
+                                 << "' 7 ' is not a valid integer value.";
+    QTest::newRow("markup") << "<b>1</b>"
+                            << "5"
+                            << "BitBtn1"
+                            << "'<b>1</b>' is not a valid integer value.";
+    QTest::newRow("0 and 5, GCD") << "0"
+                                  << "5"
+                                  << "BitBtn1"
+                                  << "Division by zero.";
+    QTest::newRow("0 and 5, LCM") << "0"
+                                  << "5"
+                                  << "BitBtn2"
+                                  << "Division by zero.";
+    QTest::newRow("overflow") << "-2147483648"
+                              << "-1"
+                              << "BitBtn1"
+                              << "Integer overflow.";
 }
 
 void TestTForm1::ErrorBoxes()
@@ -592,15 +631,23 @@ void TestTForm1::AccessibleNamesAndRoles_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
-    QTest::addColumn<bool>("valued");  // the caption is read as the value, after the name
-    QTest::newRow("prompt") << "Label3" << "Введите 2 целых числа:" << int(QAccessible::StaticText) << false;
-    QTest::newRow("first edit") << "Edit1" << "Первое число" << int(QAccessible::EditableText) << false;
-    QTest::newRow("second edit") << "Edit2" << "Второе число" << int(QAccessible::EditableText) << false;
-    QTest::newRow("НОД button") << "BitBtn1" << "НОД" << int(QAccessible::Button) << false;
-    QTest::newRow("НОК button") << "BitBtn2" << "НОК" << int(QAccessible::Button) << false;
-    QTest::newRow("Close button") << "BitBtn3" << "Закрыть" << int(QAccessible::Button) << false;
-    QTest::newRow("НОД result") << "Label1" << "Результат НОД" << int(QAccessible::StaticText) << true;
-    QTest::newRow("НОК result") << "Label2" << "Результат НОК" << int(QAccessible::StaticText) << true;
+    QTest::addColumn<bool>("valued"); // the caption is read as the value, after the name
+    QTest::newRow("prompt") << "Label3"
+                            << "Введите 2 целых числа:" << int(QAccessible::StaticText) << false;
+    QTest::newRow("first edit") << "Edit1"
+                                << "Первое число" << int(QAccessible::EditableText) << false;
+    QTest::newRow("second edit") << "Edit2"
+                                 << "Второе число" << int(QAccessible::EditableText) << false;
+    QTest::newRow("НОД button") << "BitBtn1"
+                                << "НОД" << int(QAccessible::Button) << false;
+    QTest::newRow("НОК button") << "BitBtn2"
+                                << "НОК" << int(QAccessible::Button) << false;
+    QTest::newRow("Close button") << "BitBtn3"
+                                  << "Закрыть" << int(QAccessible::Button) << false;
+    QTest::newRow("НОД result") << "Label1"
+                                << "Результат НОД" << int(QAccessible::StaticText) << true;
+    QTest::newRow("НОК result") << "Label2"
+                                << "Результат НОК" << int(QAccessible::StaticText) << true;
 }
 
 void TestTForm1::AccessibleNamesAndRoles()
@@ -636,14 +683,28 @@ void TestTForm1::ResultBoxesAnnounceTheirValue_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("again");  // the same command ran just before: the box shows the result
-    QTest::addColumn<QString>("box");  // the box that must announce; empty: none may
-    QTest::newRow("НОД") << "12" << "18" << "BitBtn1" << false << "Label1";
-    QTest::newRow("НОК") << "12" << "18" << "BitBtn2" << false << "Label2";
-    QTest::newRow("НОК, rounded form") << "2147483647" << "2147483646" << "BitBtn2" << false << "Label2";
-    QTest::newRow("НОД, same result again") << "12" << "18" << "BitBtn1" << true << "";
-    QTest::newRow("НОК, same result again") << "4" << "-6" << "BitBtn2" << true << "";
-    QTest::newRow("НОК, invalid text") << "12a" << "5" << "BitBtn2" << false << "";
-    QTest::newRow("НОД, division by zero") << "0" << "5" << "BitBtn1" << false << "";
+    QTest::addColumn<QString>("box"); // the box that must announce; empty: none may
+    QTest::newRow("НОД") << "12"
+                         << "18"
+                         << "BitBtn1" << false << "Label1";
+    QTest::newRow("НОК") << "12"
+                         << "18"
+                         << "BitBtn2" << false << "Label2";
+    QTest::newRow("НОК, rounded form") << "2147483647"
+                                       << "2147483646"
+                                       << "BitBtn2" << false << "Label2";
+    QTest::newRow("НОД, same result again") << "12"
+                                            << "18"
+                                            << "BitBtn1" << true << "";
+    QTest::newRow("НОК, same result again") << "4"
+                                            << "-6"
+                                            << "BitBtn2" << true << "";
+    QTest::newRow("НОК, invalid text") << "12a"
+                                       << "5"
+                                       << "BitBtn2" << false << "";
+    QTest::newRow("НОД, division by zero") << "0"
+                                           << "5"
+                                           << "BitBtn1" << false << "";
 }
 
 void TestTForm1::ResultBoxesAnnounceTheirValue()
@@ -684,17 +745,41 @@ QMenu* TestTForm1::OpenMenu(QWidget* box)
 void TestTForm1::ResultBoxMenu_data()
 {
     QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("first");  // empty: the box is left as it started
+    QTest::addColumn<QString>("first"); // empty: the box is left as it started
     QTest::addColumn<QString>("second");
-    QTest::addColumn<QString>("exact");  // the whole multiple offered besides; empty: none
-    QTest::newRow("empty НОД box") << "Label1" << "" << "" << "";
-    QTest::newRow("empty НОК box") << "Label2" << "" << "" << "";
-    QTest::newRow("НОД") << "Label1" << "2147483647" << "2147483646" << "";
-    QTest::newRow("НОК in plain digits") << "Label2" << "12" << "18" << "";
-    QTest::newRow("НОК of 15 digits, still plain") << "Label2" << "344096559" << "2906161" << "";
-    QTest::newRow("НОК of 16 digits, rounded") << "Label2" << "2147483647" << "465662" << "1000001530029314";
-    QTest::newRow("НОК of 19 digits, rounded") << "Label2" << "2147483647" << "2147483646" << "4611686011984936962";
-    QTest::newRow("negative НОК, rounded") << "Label2" << "-2147483648" << "1073741823" << "-2305843007066210304";
+    QTest::addColumn<QString>("exact"); // the whole multiple offered besides; empty: none
+    QTest::newRow("empty НОД box") << "Label1"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("empty НОК box") << "Label2"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("НОД") << "Label1"
+                         << "2147483647"
+                         << "2147483646"
+                         << "";
+    QTest::newRow("НОК in plain digits") << "Label2"
+                                         << "12"
+                                         << "18"
+                                         << "";
+    QTest::newRow("НОК of 15 digits, still plain") << "Label2"
+                                                   << "344096559"
+                                                   << "2906161"
+                                                   << "";
+    QTest::newRow("НОК of 16 digits, rounded") << "Label2"
+                                               << "2147483647"
+                                               << "465662"
+                                               << "1000001530029314";
+    QTest::newRow("НОК of 19 digits, rounded") << "Label2"
+                                               << "2147483647"
+                                               << "2147483646"
+                                               << "4611686011984936962";
+    QTest::newRow("negative НОК, rounded") << "Label2"
+                                           << "-2147483648"
+                                           << "1073741823"
+                                           << "-2305843007066210304";
 }
 
 void TestTForm1::ResultBoxMenu()
@@ -745,15 +830,15 @@ void TestTForm1::LcmBoxTooltipIsTheExactValue()
         const char* first;
         const char* second;
         const char* button;
-        const char* tooltip;  // Label2's afterwards
+        const char* tooltip; // Label2's afterwards
     };
     const Step steps[] = {
         {"2147483647", "2147483646", "BitBtn2", "4611686011984936962"},
-        {"12", "18", "BitBtn2", ""},                                      // plain digits: none
+        {"12", "18", "BitBtn2", ""}, // plain digits: none
         {"2147483647", "2147483034", "BitBtn2", "4611684697724944998"},
-        {"12", "x", "BitBtn2", "4611684697724944998"},                     // an error keeps the box
+        {"12", "x", "BitBtn2", "4611684697724944998"}, // an error keeps the box
         {"0", "5", "BitBtn2", "4611684697724944998"},
-        {"12", "18", "BitBtn1", "4611684697724944998"},                    // the other box's command
+        {"12", "18", "BitBtn1", "4611684697724944998"}, // the other box's command
         {"-2147483648", "2147483647", "BitBtn2", "4611686016279904256"},
         {"2147483647", "2147483646", "BitBtn2", "4611686011984936962"},
     };

@@ -116,7 +116,7 @@ public:
 
     std::vector<ShownBox> boxes;
     QStringList problems;
-    QStringList ways;  // how each box was dismissed, for the failure report
+    QStringList ways; // how each box was dismissed, for the failure report
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -127,8 +127,8 @@ protected:
         if (box == nullptr)
             return false;
         boxes.push_back(DescribeBox(box));
-        QMetaObject::invokeMethod(this, [this, guarded = QPointer<QMessageBox>(box)] { Dismiss(guarded); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, guarded = QPointer<QMessageBox>(box)] { Dismiss(guarded); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -204,9 +204,8 @@ class Workout {
 public:
     Workout(TForm1& form, std::uint64_t seed)
         : form_(form), widget_(*Widget(&form)), window_(widget_.windowHandle()), seed_(seed), dice_(seed),
-          dismisser_(dice_, widget_),
-          controls_{Widget(form.Edit1), Widget(form.Edit2), Widget(form.BitBtn1), Widget(form.BitBtn2),
-                    Widget(form.BitBtn3)},
+          dismisser_(dice_, widget_), controls_{Widget(form.Edit1), Widget(form.Edit2), Widget(form.BitBtn1),
+                                                Widget(form.BitBtn2), Widget(form.BitBtn3)},
           separator_(Application->DecimalSeparator())
     {
     }
@@ -216,7 +215,7 @@ public:
     // Sets the edits by hand as a user would and asks for the divisor; the failure, or empty.
     QString Finish(const QString& first, const QString& second, const QString& divisor);
 
-    std::array<int, 4> outcomes{};  // GCD shown, GCD error, LCM shown, LCM error
+    std::array<int, 4> outcomes{}; // GCD shown, GCD error, LCM shown, LCM error
     std::uint64_t Sent() const { return sent_; }
 
 private:
@@ -258,8 +257,8 @@ private:
     char separator_;
 
     // The model.
-    std::array<QString, 2> texts_before_;  // the edits' texts when the step began
-    std::array<bool, 2> typed_into_{};      // keys reached the edit this step
+    std::array<QString, 2> texts_before_; // the edits' texts when the step began
+    std::array<bool, 2> typed_into_{};    // keys reached the edit this step
     std::array<QPoint, 2> last_double_click_{QPoint(-100, -100), QPoint(-100, -100)};
     int focus_ = kEdit1;
     QString label1_;
@@ -269,7 +268,7 @@ private:
 
     std::uint64_t sent_ = 0;
     std::deque<QString> recent_;
-    QString problem_;  // from a step that could not be checked the usual way
+    QString problem_; // from a step that could not be checked the usual way
 };
 
 QString ToQString(std::string_view bytes)
@@ -317,8 +316,8 @@ void Workout::Fire(Command command)
     calc::WorkingNumbers fresh;
     const bool gcd = command == Command::Gcd;
     try {
-        const calc::ResultText shown = gcd ? calc::GcdCommand(text1, text2, fresh)
-                                           : calc::LcmCommand(text1, text2, separator_, fresh);
+        const calc::ResultText shown =
+            gcd ? calc::GcdCommand(text1, text2, fresh) : calc::LcmCommand(text1, text2, separator_, fresh);
         (gcd ? label1_ : label2_) = ToQString(shown.view());
         ++outcomes[gcd ? 0 : 2];
     } catch (const calc::Exception& error) {
@@ -358,16 +357,16 @@ void Workout::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Return:
         case Qt::Key_Space:
             if (focus_ == kCloseButton) {
-                problem_ = QStringLiteral("the workout pressed Close");  // it never should
+                problem_ = QStringLiteral("the workout pressed Close"); // it never should
                 return;
             }
             Fire(focus_ == kGcdButton ? Command::Gcd : Command::Lcm);
             break;
         default:
-            break;  // no other key presses a button or moves the focus
+            break; // no other key presses a button or moves the focus
         }
     } else {
-        KeysReachTheFocus();  // Enter, Esc, Up and Down included: they must change nothing else
+        KeysReachTheFocus(); // Enter, Esc, Up and Down included: they must change nothing else
     }
     const bool moved = focus_ != from;
     Log(name);
@@ -391,7 +390,9 @@ void Workout::CheckKeyboardEntry()
         return;
     const EditState entered = FocusedEdit();
     if (!entered.AllSelected())
-        problem_ = QStringLiteral("Edit%1 entered by keyboard holds %2, not all selected").arg(focus_ + 1).arg(entered.Describe());
+        problem_ = QStringLiteral("Edit%1 entered by keyboard holds %2, not all selected")
+                       .arg(focus_ + 1)
+                       .arg(entered.Describe());
 }
 
 void Workout::Type(QChar c)
@@ -430,9 +431,9 @@ void Workout::Click(int control, bool twice)
             Fire(control == kGcdButton ? Command::Gcd : Command::Lcm);
     }
     Log(QStringLiteral("%1 %2 at %3,%4")
-             .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"), target->objectName())
-             .arg(at.x())
-             .arg(at.y()));
+            .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"), target->objectName())
+            .arg(at.x())
+            .arg(at.y()));
     const QPoint in_window = target->mapTo(&widget_, at);
     if (twice)
         QTest::mouseDClick(window_, Qt::LeftButton, {}, in_window);
@@ -462,9 +463,9 @@ void Workout::ClickAside()
                     static_cast<int>(dice_.Between(area.top(), area.bottom())));
     }
     Log(QStringLiteral("click %1 at %2,%3")
-             .arg(name.isEmpty() ? QStringLiteral("the window") : name)
-             .arg(at.x())
-             .arg(at.y()));
+            .arg(name.isEmpty() ? QStringLiteral("the window") : name)
+            .arg(at.x())
+            .arg(at.y()));
     if (dice_.Percent(30))
         QTest::mouseDClick(window_, Qt::LeftButton, {}, at);
     else
@@ -508,27 +509,29 @@ QString Workout::Snippet()
     static const std::array<std::uint32_t, 6> kHexEdges{0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0, 1, 0x10000000u};
     QString text;
     const int kind = dice_.Below(100);
-    if (kind < 15) {  // a decimal number at or beside the edges of 32 bits
+    if (kind < 15) { // a decimal number at or beside the edges of 32 bits
         text = QString::number(dice_.Pick(kEdges) + (dice_.Percent(50) ? 0 : dice_.Between(-3, 3)));
-    } else if (kind < 30) {  // hexadecimal, sometimes one digit too many
-        const auto digits = static_cast<std::uint64_t>(dice_.Pick(kHexEdges)) + static_cast<std::uint64_t>(dice_.Between(0, 2));
+    } else if (kind < 30) { // hexadecimal, sometimes one digit too many
+        const auto digits =
+            static_cast<std::uint64_t>(dice_.Pick(kHexEdges)) + static_cast<std::uint64_t>(dice_.Between(0, 2));
         QString hex = QString::number(dice_.Percent(10) ? digits * 16 + 15 : digits, 16);
         if (dice_.Percent(50))
             hex = hex.toUpper();
         if (dice_.Percent(20))
             hex.prepend(QString(dice_.Below(4), u'0'));
-        text = (dice_.Percent(30) ? QString(dice_.Percent(50) ? u'-' : u'+') : QString()) + dice_.Pick(kHexPrefixes) + hex;
-    } else if (kind < 60) {  // small numbers with common factors, so the results vary
+        text =
+            (dice_.Percent(30) ? QString(dice_.Percent(50) ? u'-' : u'+') : QString()) + dice_.Pick(kHexPrefixes) + hex;
+    } else if (kind < 60) { // small numbers with common factors, so the results vary
         text = QString::number(dice_.Between(1, 60) * dice_.Pick(std::array<std::int64_t, 5>{1, 6, 12, 36, 720}));
         if (dice_.Percent(25))
             text.prepend(u'-');
-    } else if (kind < 72) {  // any 32-bit number
+    } else if (kind < 72) { // any 32-bit number
         text = QString::number(dice_.Between(-2147483648LL, 2147483647LL));
-    } else if (kind < 82) {  // near the largest magnitudes, for the longest multiples
+    } else if (kind < 82) { // near the largest magnitudes, for the longest multiples
         text = QString::number(dice_.Between(2147480000LL, 2147483647LL) * (dice_.Percent(50) ? 1 : -1));
-    } else if (kind < 90) {  // beyond 32 bits
+    } else if (kind < 90) { // beyond 32 bits
         text = QString::number(dice_.Between(2147483648LL, 99999999999LL) * (dice_.Percent(50) ? 1 : -1));
-    } else {  // zero, the units and the one quotient that overflows: -2147483648 by -1
+    } else { // zero, the units and the one quotient that overflows: -2147483648 by -1
         text = QString::number(dice_.Pick(std::array<std::int64_t, 5>{0, 1, -1, -2147483648LL, 2}));
     }
     if (dice_.Percent(15))
@@ -541,7 +544,7 @@ QString Workout::Snippet()
 void Workout::TypeSnippet()
 {
     if (dice_.Percent(85))
-        Key(Qt::Key_A, Qt::ControlModifier);  // replace what is there
+        Key(Qt::Key_A, Qt::ControlModifier); // replace what is there
     for (const QChar c : Snippet()) {
         if (c == u' ')
             Key(Qt::Key_Space);
@@ -626,8 +629,8 @@ void Workout::Step()
         while (c == u'c' || c == u'C' || c == u' ');
         Type(c);
     } else if (roll < 81) {
-        Key(dice_.Pick(std::array<Qt::Key, 5>{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_Escape,
-                                              Qt::Key_End}));
+        Key(dice_.Pick(
+            std::array<Qt::Key, 5>{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_Escape, Qt::Key_End}));
     } else if (roll < 89) {
         Click(dice_.Below(2), dice_.Percent(25));
     } else if (roll < 98) {
@@ -648,7 +651,8 @@ QString Workout::Check()
     if (QApplication::activeWindow() != &widget_ && !dismisser_.boxes.empty())
         static_cast<void>(QTest::qWaitFor([this] { return QApplication::activeWindow() == &widget_; }, 1000));
     if (QApplication::activeWindow() != &widget_)
-        return QStringLiteral("the window is not the active one: %1 is").arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+        return QStringLiteral("the window is not the active one: %1 is")
+            .arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     QWidget* const focused = QApplication::focusWidget();
     if (focused != controls_[static_cast<std::size_t>(focus_)]) {
         return QStringLiteral("the focus is on %1, not on %2")
@@ -683,7 +687,8 @@ QString Workout::Check()
         if (box.text != text)
             return QStringLiteral("the error box reads \"%1\", not \"%2\"").arg(box.text, text);
         if (box.title != QString::fromStdString(Application->Title()))
-            return QStringLiteral("the error box is captioned \"%1\", not \"%2\"").arg(box.title, QString::fromStdString(Application->Title()));
+            return QStringLiteral("the error box is captioned \"%1\", not \"%2\"")
+                .arg(box.title, QString::fromStdString(Application->Title()));
         if (box.icon != QMessageBox::Critical || box.buttons != QStringList{QStringLiteral("OK")}
             || box.format != Qt::PlainText)
             return QStringLiteral("the error box is not a plain stop box with one OK: buttons %1")

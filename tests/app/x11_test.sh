@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real program on a real X server, driven with xdotool: its title, size and icon as the
-# window system sees them, a command changing the upper result box's pixels, the error box's
+# window system sees them, each command changing its own result box's pixels, the error box's
 # caption, every way of closing ending the process with exit code 0, and a start-up without
 # the window's description ending with its box and exit code 1.
 #     x11_test.sh NODNOK X11_CLOSE NODNOK_MISSING_FORM
@@ -100,6 +100,10 @@ upper_has_text() { shoot; [ "$(colours $upper)" -gt 1 ] && [ "$(pixel $upper)" =
 eventually upper_has_text && pass "upper box shows text on cyan" \
   || fail "upper box after НОД: $(colours $upper) colours"
 [ "$(colours $lower)" = 1 ] && pass "lower box untouched" || fail "lower box changed"
+xdotool mousemove --window "$win" 76 212 click 1
+lower_has_text() { shoot; [ "$(colours $lower)" -gt 1 ] && [ "$(pixel $lower)" = 'srgb(128,255,255)' ]; }
+eventually lower_has_text && pass "lower box shows text on cyan after НОК" \
+  || fail "lower box after НОК: $(colours $lower) colours"
 
 # An invalid number: the error box, captioned with the application title.
 xdotool mousemove --window "$win" 150 90 click 1

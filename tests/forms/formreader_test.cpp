@@ -324,7 +324,7 @@ class RefusedDocumentTest : public ::testing::TestWithParam<ErrorRow> {};
 
 TEST_P(RefusedDocumentTest, FailsWith)
 {
-    EXPECT_THAT([this] { desc::Read(GetParam().document); }, ThrowsMessage<EReadError>(StrEq(GetParam().message)));
+    EXPECT_THAT([] { desc::Read(GetParam().document); }, ThrowsMessage<EReadError>(StrEq(GetParam().message)));
 }
 
 const ErrorRow kErrorRows[] = {

@@ -65,19 +65,32 @@ void TestTApplication::TitleFromFileName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("/usr/bin/nodnok") << "/usr/bin/nodnok" << "nodnok";
-    QTest::newRow("/usr/bin/Nodnok") << "/usr/bin/Nodnok" << "Nodnok";
-    QTest::newRow("GCD.EXE") << "/x/GCD.EXE" << "Gcd";
-    QTest::newRow("my.calc.exe") << "/home/u/my.calc.exe" << "my";
-    QTest::newRow("no directory") << "NodNOK" << "Nodnok";
-    QTest::newRow("point in the directory") << "/opt/v1.2/CALC" << "Calc";
-    QTest::newRow("backslash is a character") << "/tmp/A\\B.x" << "A\\b";
-    QTest::newRow("leading point") << "/tmp/.hidden" << "";
-    QTest::newRow("trailing slash") << "/tmp/" << "";
-    QTest::newRow("Cyrillic") << "/bin/НОДНОК" << "Ноднок";
-    QTest::newRow("first letter small") << "/bin/nODNOK" << "nodnok";
-    QTest::newRow("first outside the BMP") << "/bin/\U0001D400BC" << "\U0001D400bc";
-    QTest::newRow("digits") << "/bin/7ZIP" << "7zip";
+    QTest::newRow("/usr/bin/nodnok") << "/usr/bin/nodnok"
+                                     << "nodnok";
+    QTest::newRow("/usr/bin/Nodnok") << "/usr/bin/Nodnok"
+                                     << "Nodnok";
+    QTest::newRow("GCD.EXE") << "/x/GCD.EXE"
+                             << "Gcd";
+    QTest::newRow("my.calc.exe") << "/home/u/my.calc.exe"
+                                 << "my";
+    QTest::newRow("no directory") << "NodNOK"
+                                  << "Nodnok";
+    QTest::newRow("point in the directory") << "/opt/v1.2/CALC"
+                                            << "Calc";
+    QTest::newRow("backslash is a character") << "/tmp/A\\B.x"
+                                              << "A\\b";
+    QTest::newRow("leading point") << "/tmp/.hidden"
+                                   << "";
+    QTest::newRow("trailing slash") << "/tmp/"
+                                    << "";
+    QTest::newRow("Cyrillic") << "/bin/НОДНОК"
+                              << "Ноднок";
+    QTest::newRow("first letter small") << "/bin/nODNOK"
+                                        << "nodnok";
+    QTest::newRow("first outside the BMP") << "/bin/\U0001D400BC"
+                                           << "\U0001D400bc";
+    QTest::newRow("digits") << "/bin/7ZIP"
+                            << "7zip";
 }
 
 void TestTApplication::TitleFromFileName()
@@ -184,7 +197,7 @@ void TestTApplication::FormReferenceIsSetBeforeConstruction()
     QCOMPARE(Application->MainForm(), ProbeForm1);
     TTestForm* second = nullptr;
     Application->CreateForm(second);
-    QCOMPARE(Application->MainForm(), ProbeForm1);  // the first form stays the main form
+    QCOMPARE(Application->MainForm(), ProbeForm1); // the first form stays the main form
     TProbeForm* form = ProbeForm1;
     QTimer::singleShot(0, form->widget(), [form] { form->Close(); });
     QCOMPARE(Application->Run(), 0);
@@ -215,9 +228,8 @@ void TestTApplication::EveryWayOfClosingEndsWithZero_data()
 {
     using Action = std::function<void(TTestForm&)>;
     QTest::addColumn<Action>("action");
-    QTest::newRow("Close button clicked") << Action([](TTestForm& f) {
-        QTest::mouseClick(f.close_button(), Qt::LeftButton);
-    });
+    QTest::newRow("Close button clicked")
+        << Action([](TTestForm& f) { QTest::mouseClick(f.close_button(), Qt::LeftButton); });
     QTest::newRow("Alt+C in the edit") << Action([](TTestForm& f) {
         f.edit()->setFocus();
         QTest::keyClick(f.widget()->windowHandle(), Qt::Key_C, Qt::AltModifier);
@@ -230,9 +242,8 @@ void TestTApplication::EveryWayOfClosingEndsWithZero_data()
         f.close_button()->setFocus();
         QTest::keyClick(f.widget()->windowHandle(), Qt::Key_Return);
     });
-    QTest::newRow("Alt+F4") << Action([](TTestForm& f) {
-        QTest::keyClick(f.widget()->windowHandle(), Qt::Key_F4, Qt::AltModifier);
-    });
+    QTest::newRow("Alt+F4") << Action(
+        [](TTestForm& f) { QTest::keyClick(f.widget()->windowHandle(), Qt::Key_F4, Qt::AltModifier); });
     QTest::newRow("SIGTERM at the session's end") << Action([](TTestForm&) { std::raise(SIGTERM); });
     QTest::newRow("title bar close box") << Action([](TTestForm& f) {
         // What the window system delivers for WM_DELETE_WINDOW.
@@ -265,7 +276,7 @@ void TestTApplication::EveryWayOfClosingEndsWithZero()
     QVERIFY(active);
     QCOMPARE(code, 0);
     QVERIFY(visible_after_request);
-    QVERIFY(alive.isNull());  // destroyed at the program's end
+    QVERIFY(alive.isNull()); // destroyed at the program's end
 }
 
 void TestTApplication::ClosingASecondFormOnlyHidesIt()

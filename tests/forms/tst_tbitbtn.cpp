@@ -138,9 +138,10 @@ void TestTBitBtn::GroupIsCentred()
     const QFontMetricsF metrics(button.font());
     const qreal advance = metrics.horizontalAdvance(shown);
     const int widest = qCeil(qMax(advance, metrics.boundingRect(shown).right()));
-    QVERIFY2(text.width() >= qFloor(advance) && text.width() <= widest,
-             qPrintable(QStringLiteral("caption box %1 px, advance %2, ink to %3")
-                            .arg(text.width()).arg(advance).arg(widest)));
+    QVERIFY2(
+        text.width() >= qFloor(advance) && text.width() <= widest,
+        qPrintable(
+            QStringLiteral("caption box %1 px, advance %2, ink to %3").arg(text.width()).arg(advance).arg(widest)));
     QRect group = text;
     if (glyph) {
         QCOMPARE(picture.size(), QSize(10, 8));
@@ -285,7 +286,7 @@ void TestTBitBtn::DisabledButtonShowsTheSecondCell()
 
 void TestTBitBtn::KeysThatPress_data()
 {
-    QTest::addColumn<int>("focus");  // index in the window's chain
+    QTest::addColumn<int>("focus"); // index in the window's chain
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("first_clicks");
     QTest::newRow("Enter on the button") << 1 << int(Qt::Key_Return) << 1;
@@ -309,8 +310,7 @@ void TestTBitBtn::KeysThatPress()
     QVERIFY(w.Show());
     w.chain[std::size_t(focus)]->setFocus();
     const int second_before = w.second_clicks;
-    QTest::keyClick(w.widget.windowHandle(), Qt::Key(key),
-                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(w.widget.windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(w.first_clicks, first_clicks);
     QCOMPARE(w.second_clicks - second_before, focus == 2 ? 1 : 0);
     QVERIFY(w.widget.isVisible());
@@ -352,7 +352,7 @@ void TestTBitBtn::AcceleratorFromAnywhere()
         w.chain[focus]->setFocus();
         QSignalSpy clicked(w.close, &QAbstractButton::clicked);
         QTest::keyClick(w.widget.windowHandle(), Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(clicked.count(), 1);  // at once, not after an animation
+        QCOMPARE(clicked.count(), 1); // at once, not after an animation
         QVERIFY(!w.widget.isVisible());
         QCOMPARE(w.first_clicks + w.second_clicks, 0);
     }

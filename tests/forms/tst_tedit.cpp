@@ -28,7 +28,9 @@ void TestTEdit::TextIsTheWholeTextInUtf8_data()
     QTest::newRow("empty") << "" << QByteArray();
     QTest::newRow("blanks kept") << "  12 " << QByteArray("  12 ");
     QTest::newRow("tab") << "\t12" << QByteArray("\t12");
-    QTest::newRow("no-break space") << QStringLiteral("\u00a012") << QByteArray("\xc2\xa0" "12");
+    QTest::newRow("no-break space") << QStringLiteral("\u00a012")
+                                    << QByteArray("\xc2\xa0"
+                                                  "12");
     QTest::newRow("Cyrillic") << QStringLiteral("12я") << QByteArray("12\xd1\x8f");
     QTest::newRow("long") << QString(40000, QLatin1Char('7')) << QByteArray(40000, '7');
 }

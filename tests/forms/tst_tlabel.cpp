@@ -120,7 +120,8 @@ void TestTLabel::TextStartsAtTheTopLeft()
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     const QRect ink = InkBounds(label.grab().toImage(), kCyan);
     QVERIFY(!ink.isEmpty());
-    QVERIFY2(ink.left() <= 2 && ink.top() <= 4, qPrintable(QStringLiteral("ink at %1,%2").arg(ink.left()).arg(ink.top())));
+    QVERIFY2(ink.left() <= 2 && ink.top() <= 4,
+             qPrintable(QStringLiteral("ink at %1,%2").arg(ink.left()).arg(ink.top())));
     QVERIFY(ink.bottom() < 16);
 }
 

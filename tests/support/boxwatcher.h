@@ -21,7 +21,7 @@ struct ShownBox {
     QStringList buttons;
     QPointer<QWidget> owner;
     bool modal = false;
-    int open_boxes = 0;  // message boxes visible when this one was seen, itself included
+    int open_boxes = 0; // message boxes visible when this one was seen, itself included
 };
 
 // What a box shows and how it stands, read the moment it is seen.

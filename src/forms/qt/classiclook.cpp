@@ -40,9 +40,9 @@ void ApplyClassicLook()
     // Where there is no MS Sans Serif: Liberation Sans has the Cyrillic letters of the captions;
     // the others are last resorts. Substitutes count only where the family itself is missing, so
     // the font database is not asked first: asking costs a fontconfig alias lookup at every start.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
 }
 
 void KeepTooltipsClassic()

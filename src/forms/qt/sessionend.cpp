@@ -29,8 +29,8 @@ void OnTerminateSignal(int /*signal*/)
 SessionEnd::SessionEnd(std::function<void()> end) : end_(std::move(end))
 {
 #if QT_CONFIG(sessionmanager)
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { end_(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { end_(); }, Qt::DirectConnection);
 #endif
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -40,8 +40,7 @@ SessionEnd::SessionEnd(std::function<void()> end) : end_(std::move(end))
     auto* notifier = new QSocketNotifier(read_fd_, QSocketNotifier::Read, this);
     QObject::connect(notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
-        while (::read(read_fd_, bytes, sizeof bytes) > 0) {
-        }
+        while (::read(read_fd_, bytes, sizeof bytes) > 0) {}
         end_();
     });
     struct sigaction action {};

@@ -191,8 +191,7 @@ void TApplication::StartupFailed(std::exception_ptr error) noexcept
     } catch (const std::exception& failure) {
         ShowBox(QStringLiteral("Application Error"), BoxText(failure), nullptr);
     } catch (...) {
-        ShowBox(QStringLiteral("Application Error"), QStringLiteral("The main window could not be created."),
-                nullptr);
+        ShowBox(QStringLiteral("Application Error"), QStringLiteral("The main window could not be created."), nullptr);
     }
 }
 

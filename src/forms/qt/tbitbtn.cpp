@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The classic image button. The style draws the bevel and the dotted focus rectangle; the button lays out caption and glyph itself, because no style centres a caption
-// and a glyph as one group with the glyph on either side.
+// The classic image button. The style draws the bevel and the dotted focus rectangle; the button lays out caption and
+// glyph itself, because no style centres a caption and a glyph as one group with the glyph on either side.
 #include "forms/qt/tbitbtn.h"
 
 #include "forms/qt/picture.h"
@@ -39,7 +39,6 @@ QtBitBtn::QtBitBtn(QWidget* parent) : QtControl(parent)
 {
     connect(this, &QAbstractButton::clicked, this, &QtBitBtn::Click);
 }
-
 
 void QtBitBtn::SetCaption(const QString& caption)
 {
@@ -230,8 +229,8 @@ void QtBitBtn::paintEvent(QPaintEvent* /*event*/)
     }
     if (!text().isEmpty()) {
         style()->drawItemText(&painter, CaptionRect().translated(shift),
-                              Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine,
-                              palette(), isEnabled(), text(), QPalette::ButtonText);
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, palette(),
+                              isEnabled(), text(), QPalette::ButtonText);
     }
     if (focused) {
         QStyleOptionFocusRect focus;

@@ -31,7 +31,9 @@ Source Locate(std::string_view description)
 
 } // namespace
 
-TForm::TForm(TObject* /*Owner*/) : window_(std::make_unique<TFormWindow>()) {}
+TForm::TForm(TObject* /*Owner*/) : window_(std::make_unique<TFormWindow>())
+{
+}
 
 TForm::~TForm() = default;
 

@@ -16,7 +16,9 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include <iterator>
 #include <type_traits>
+#include <variant>
 
 namespace forms {
 
@@ -225,9 +227,9 @@ public:
             loaded.widget = button = new QtBitBtn(&parent);
         else
             Fail("class " + node.class_name + " of " + node.name + " is not a control of this program");
-        loaded.control = edit != nullptr ? static_cast<TControl*>(edit)
-            : label != nullptr           ? static_cast<TControl*>(label)
-                                         : static_cast<TControl*>(button);
+        loaded.control = edit != nullptr    ? static_cast<TControl*>(edit)
+                         : label != nullptr ? static_cast<TControl*>(label)
+                                            : static_cast<TControl*>(button);
         loaded.widget->setObjectName(FromWindowText(node.name));
         const std::size_t index = controls_.size();
         controls_.push_back(loaded);
@@ -266,8 +268,7 @@ private:
 
 } // namespace
 
-std::vector<LoadedControl> BuildForm(const desc::Document& document, std::string_view class_name,
-                                     TFormWindow& window)
+std::vector<LoadedControl> BuildForm(const desc::Document& document, std::string_view class_name, TFormWindow& window)
 {
     const desc::Widget& root = document.root;
     if (root.class_name != class_name)

@@ -27,8 +27,7 @@ struct LoadedControl {
 // Sets the window's properties and makes its controls with theirs, in the description's order.
 // The root must be of class_name: the form itself is filled in, not a new one. Throws EReadError
 // with a plain sentence; the caller says which description it was.
-std::vector<LoadedControl> BuildForm(const desc::Document& document, std::string_view class_name,
-                                     TFormWindow& window);
+std::vector<LoadedControl> BuildForm(const desc::Document& document, std::string_view class_name, TFormWindow& window);
 
 // The tab order the description lists, among the window's controls.
 void SetTabOrder(const std::vector<std::string>& tab_stops, TFormWindow& window);
