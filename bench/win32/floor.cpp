@@ -33,13 +33,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     const DWORD style = WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, 307, 300};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND window = CreateWindowExW(0, L"TFloor", L"Вычислиние НОД и НОК", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(0, L"TFloor", L"Вычислиние НОД и НОК", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
-    HWND text = CreateWindowExW(0, L"STATIC", L"Введите 2 целых числа:", WS_CHILD | WS_VISIBLE, 32, 16, 176, 16,
-                                window, nullptr, instance, nullptr);
+    HWND text = CreateWindowExW(0, L"STATIC", L"Введите 2 целых числа:", WS_CHILD | WS_VISIBLE, 32, 16, 176, 16, window,
+                                nullptr, instance, nullptr);
     SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

@@ -29,7 +29,8 @@ std::string Utf8(const std::wstring& wide)
 {
     if (wide.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
     return out;
@@ -44,8 +45,8 @@ bool UnderWine()
 
 void Check(bool ok, const std::string& what, const std::string& detail = {})
 {
-    std::printf("%s %s: %s%s%s\n", ok ? "ok  " : "FAIL", group_name.c_str(), what.c_str(),
-                detail.empty() ? "" : " -- ", detail.c_str());
+    std::printf("%s %s: %s%s%s\n", ok ? "ok  " : "FAIL", group_name.c_str(), what.c_str(), detail.empty() ? "" : " -- ",
+                detail.c_str());
     std::fflush(stdout);
     if (!ok)
         ++failures;
@@ -469,7 +470,6 @@ BoxContents Read(HWND box)
     return c;
 }
 
-
 std::wstring nodnok, noform, badform;
 wchar_t decimal = L'.';
 
@@ -545,8 +545,8 @@ void StartUp()
             EqualInt(r.bottom - r.top, e.height, name + " height");
         } else {
             Check(r.right - r.left > 0 && r.bottom - r.top > 0 && r.right - r.left != 176,
-                  name + " takes the size of its caption", std::to_string(r.right - r.left) + " x "
-                      + std::to_string(r.bottom - r.top));
+                  name + " takes the size of its caption",
+                  std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top));
         }
     }
     Check(p.Focus() == p.edit1, "the caret starts in Edit1");
@@ -623,7 +623,8 @@ void Pixels()
         const int right_margin = r.right - (at[0].x + g.cell.width);
         Check(left_margin - right_margin >= -3 && left_margin - right_margin <= 3, name + ": the group is centred",
               std::to_string(left_margin) + " left, " + std::to_string(right_margin) + " right");
-        Check(c.At(r.left, r.top) == GetSysColor(COLOR_BTNHIGHLIGHT) && c.At(r.right - 1, r.bottom - 1) == GetSysColor(COLOR_3DDKSHADOW),
+        Check(c.At(r.left, r.top) == GetSysColor(COLOR_BTNHIGHLIGHT)
+                  && c.At(r.right - 1, r.bottom - 1) == GetSysColor(COLOR_3DDKSHADOW),
               name + ": the classic raised face, not focused");
     }
 
@@ -643,12 +644,13 @@ void Pixels()
         press.mi.dwFlags = MOUSEEVENTF_LEFTUP;
         Send({press});
         const std::vector<POINT> down_at = FindCell(held, b, *arrow, face, true);
-        Check(up_at.size() == 1 && down_at.size() == 1 && down_at[0].x == up_at[0].x + 1 && down_at[0].y == up_at[0].y + 1,
+        Check(up_at.size() == 1 && down_at.size() == 1 && down_at[0].x == up_at[0].x + 1
+                  && down_at[0].y == up_at[0].y + 1,
               "a pressed button's glyph moves one pixel right and down",
               std::to_string(up_at.size()) + " up, " + std::to_string(down_at.size()) + " down"
-                  + (up_at.size() == 1 && down_at.size() == 1
-                         ? " at " + std::to_string(down_at[0].x - up_at[0].x) + "," + std::to_string(down_at[0].y - up_at[0].y)
-                         : std::string()));
+                  + (up_at.size() == 1 && down_at.size() == 1 ? " at " + std::to_string(down_at[0].x - up_at[0].x) + ","
+                                                                    + std::to_string(down_at[0].y - up_at[0].y)
+                                                              : std::string()));
         const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
         Check(held.At(b.left + 1, b.top + 1) == shadow && held.At(b.right - 2, b.bottom - 2) == shadow
                   && held.At(b.left + 2, b.top + 2) == face,
@@ -677,7 +679,8 @@ void Pixels()
                     inside += ours;
             }
         Check(inside > 100 && beyond == 0 && below == 0, "a long result is clipped at the box's edge, not wrapped",
-              std::to_string(inside) + " in, " + std::to_string(beyond) + " beyond, " + std::to_string(below) + " below");
+              std::to_string(inside) + " in, " + std::to_string(beyond) + " beyond, " + std::to_string(below)
+                  + " below");
         SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     }
 
@@ -877,7 +880,8 @@ void DoubleClick()
     SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     Send({down, up});
     Check(first, "the first click runs the command");
-    Check(Eventually([&] { return TextOf(p.label1) == L"6"; }, 3000), "the second click of a double click runs it again");
+    Check(Eventually([&] { return TextOf(p.label1) == L"6"; }, 3000),
+          "the second click of a double click runs it again");
 }
 
 struct Failing {
@@ -945,13 +949,41 @@ void Closings()
 {
     const Closing ways[] = {
         {"the Close button, clicked", [](Program& p) { Click(CentreOf(p.close)); }},
-        {"Enter on the Close button", [](Program& p) { p.FocusOn(p.close); Press(VK_RETURN); }},
-        {"Space on the Close button", [](Program& p) { p.FocusOn(p.close); Press(VK_SPACE); }},
-        {"Alt+C in Edit1", [](Program& p) { p.FocusOn(p.edit1); Press('C', {VK_MENU}); }},
-        {"Alt+C on НОД", [](Program& p) { p.FocusOn(p.gcd); Press('C', {VK_MENU}); }},
-        {"C on НОК", [](Program& p) { p.FocusOn(p.lcm); Press('C'); }},
-        {"C on Close", [](Program& p) { p.FocusOn(p.close); Press('C'); }},
-        {"Alt+F4", [](Program& p) { p.FocusOn(p.gcd); Press(VK_F4, {VK_MENU}); }},
+        {"Enter on the Close button",
+         [](Program& p) {
+             p.FocusOn(p.close);
+             Press(VK_RETURN);
+         }},
+        {"Space on the Close button",
+         [](Program& p) {
+             p.FocusOn(p.close);
+             Press(VK_SPACE);
+         }},
+        {"Alt+C in Edit1",
+         [](Program& p) {
+             p.FocusOn(p.edit1);
+             Press('C', {VK_MENU});
+         }},
+        {"Alt+C on НОД",
+         [](Program& p) {
+             p.FocusOn(p.gcd);
+             Press('C', {VK_MENU});
+         }},
+        {"C on НОК",
+         [](Program& p) {
+             p.FocusOn(p.lcm);
+             Press('C');
+         }},
+        {"C on Close",
+         [](Program& p) {
+             p.FocusOn(p.close);
+             Press('C');
+         }},
+        {"Alt+F4",
+         [](Program& p) {
+             p.FocusOn(p.gcd);
+             Press(VK_F4, {VK_MENU});
+         }},
         {"the close box",
          [](Program& p) {
              // Where the frame says its close box is.
@@ -1088,8 +1120,8 @@ void LocaleChange()
     }
     p.Foreground();
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        5000, &result);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                        &result);
     SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     Click(CentreOf(p.lcm));
     // Wine keeps a process's locale data from its start, so there only a new process shows it.
@@ -1098,8 +1130,8 @@ void LocaleChange()
         EqualText(TextOf(p.label2), after, "the new symbol after the change");
     }
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original);
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        5000, &result);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                        &result);
 }
 
 std::wstring ClipboardText()
@@ -1163,10 +1195,12 @@ void CopyMenu()
     MoveTo({CentreOf(p.label2).x + 5, CentreOf(p.label2).y});
     MoveTo(CentreOf(p.label2));
     HWND tip = nullptr;
-    const bool shows = Eventually([&] {
-        tip = TopWindow(p.process.dwProcessId, L"tooltips_class32", true);
-        return tip != nullptr;
-    }, 5000);
+    const bool shows = Eventually(
+        [&] {
+            tip = TopWindow(p.process.dwProcessId, L"tooltips_class32", true);
+            return tip != nullptr;
+        },
+        5000);
     Check(shows, "hovering the rounded multiple shows a tooltip");
     if (shows)
         EqualText(TextOf(tip), L"4611686011984936962", "the tooltip is the whole multiple");
@@ -1176,7 +1210,8 @@ std::wstring AccessibleText(HWND control, bool value)
 {
     IAccessible* object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))) || object == nullptr)
+                                          reinterpret_cast<void**>(&object)))
+        || object == nullptr)
         return L"(no accessible object)";
     VARIANT self;
     VariantInit(&self);
@@ -1214,10 +1249,14 @@ void Accessibility()
             const wchar_t* name;
         };
         const Name names[] = {
-            {&Program::edit1, L"Первое число"},   {&Program::edit2, L"Второе число"},
-            {&Program::gcd, L"НОД"},              {&Program::lcm, L"НОК"},
-            {&Program::close, L"Закрыть"},        {&Program::label1, L"Результат НОД"},
-            {&Program::label2, L"Результат НОК"}, {&Program::label3, L"Введите 2 целых числа:"},
+            {&Program::edit1, L"Первое число"},
+            {&Program::edit2, L"Второе число"},
+            {&Program::gcd, L"НОД"},
+            {&Program::lcm, L"НОК"},
+            {&Program::close, L"Закрыть"},
+            {&Program::label1, L"Результат НОД"},
+            {&Program::label2, L"Результат НОК"},
+            {&Program::label3, L"Введите 2 целых числа:"},
         };
         for (const Name& n : names)
             EqualText(AccessibleText(p.*(n.control), false), n.name, "accessible name " + Utf8(n.name));
@@ -1236,9 +1275,9 @@ void Scaling()
 {
     HDC screen = GetDC(nullptr);
     const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-    HFONT font = CreateFontW(MulDiv(-11, ppi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             L"MS Sans Serif");
+    HFONT font =
+        CreateFontW(MulDiv(-11, ppi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
     HGDIOBJ old = SelectObject(screen, font);
     SIZE zero{};
     GetTextExtentPoint32W(screen, L"0", 1, &zero);
@@ -1295,7 +1334,8 @@ void Minimising()
     Check(Eventually([&] { return !IsWindowVisible(p.main); }, 5000), "minimising hides the main window");
     Check(Eventually([&] { return IsIconic(p.application) != FALSE; }, 5000), "and minimises the application window");
     PostMessageW(p.application, WM_SYSCOMMAND, SC_RESTORE, 0);
-    Check(Eventually([&] { return IsWindowVisible(p.main) != FALSE; }, 5000), "restoring the taskbar button shows it again");
+    Check(Eventually([&] { return IsWindowVisible(p.main) != FALSE; }, 5000),
+          "restoring the taskbar button shows it again");
     Check(Eventually([&] { return p.Focus() == p.lcm; }, 5000), "with the focus on the control that had it");
     Check(!IsIconic(p.application), "the application window is restored");
 }
@@ -1318,20 +1358,13 @@ int wmain(int argc, wchar_t** argv)
         const char* name;
         std::function<void()> run;
     } groups[] = {
-        {"startup", StartUp},
-        {"pixels", Pixels},
-        {"results", Results},
-        {"keyboard", Keyboard},
-        {"doubleclick", DoubleClick},
-        {"errors", [] { Errors(GetACP() == 1251); }},
-        {"closing", Closings},
-        {"startupfailures", StartupFailures},
-        {"titles", Titles},
-        {"locale", LocaleChange},
-        {"copymenu", CopyMenu},
-        {"accessibility", Accessibility},
-        {"scaling", Scaling},
-        {"minimising", Minimising},
+        {"startup", StartUp},         {"pixels", Pixels},
+        {"results", Results},         {"keyboard", Keyboard},
+        {"doubleclick", DoubleClick}, {"errors", [] { Errors(GetACP() == 1251); }},
+        {"closing", Closings},        {"startupfailures", StartupFailures},
+        {"titles", Titles},           {"locale", LocaleChange},
+        {"copymenu", CopyMenu},       {"accessibility", Accessibility},
+        {"scaling", Scaling},         {"minimising", Minimising},
     };
     for (const auto& g : groups) {
         bool chosen = argc == 5;

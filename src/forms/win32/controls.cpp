@@ -64,9 +64,10 @@ bool TooltipsReady()
     static const bool ready = [] {
         HMODULE controls = LoadLibraryW(L"comctl32.dll");
         using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        auto init = controls == nullptr
-            ? nullptr
-            : reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+        auto init =
+            controls == nullptr
+                ? nullptr
+                : reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
         const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
         return init != nullptr && init(&classes);
     }();
@@ -96,16 +97,25 @@ WinEdit::WinEdit(HWND parent, int id, std::string name, const Look& look) : name
     Attach(MakeChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id, look, L""));
 }
 
-void WinEdit::PopupMenu(std::vector<TMenuItem> items) { ShowPopupMenu(handle_, items); }
+void WinEdit::PopupMenu(std::vector<TMenuItem> items)
+{
+    ShowPopupMenu(handle_, items);
+}
 
-std::string WinEdit::Text() const { return WindowTextOf(handle_); }
+std::string WinEdit::Text() const
+{
+    return WindowTextOf(handle_);
+}
 
-void WinEdit::SetText(std::string_view text) { SetWindowTextA(handle_, std::string(text).c_str()); }
+void WinEdit::SetText(std::string_view text)
+{
+    SetWindowTextA(handle_, std::string(text).c_str());
+}
 
 // Label
 
-WinLabel::WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background,
-                   std::wstring caption, bool auto_size)
+WinLabel::WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background, std::wstring caption,
+                   bool auto_size)
     : name_(std::move(name)), look_(look), background_(background), brush_(CreateSolidBrush(background))
 {
     RegisterLabelClass();
@@ -129,9 +139,15 @@ WinLabel::~WinLabel()
     DeleteObject(brush_);
 }
 
-void WinLabel::PopupMenu(std::vector<TMenuItem> items) { ShowPopupMenu(handle_, items); }
+void WinLabel::PopupMenu(std::vector<TMenuItem> items)
+{
+    ShowPopupMenu(handle_, items);
+}
 
-std::string WinLabel::Caption() const { return WindowTextOf(handle_); }
+std::string WinLabel::Caption() const
+{
+    return WindowTextOf(handle_);
+}
 
 void WinLabel::SetCaption(std::string_view text)
 {
@@ -221,7 +237,10 @@ WinBitBtn::WinBitBtn(HWND parent, int id, std::string name, const Look& look, st
     Attach(MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look, caption_.c_str()));
 }
 
-void WinBitBtn::PopupMenu(std::vector<TMenuItem> items) { ShowPopupMenu(handle_, items); }
+void WinBitBtn::PopupMenu(std::vector<TMenuItem> items)
+{
+    ShowPopupMenu(handle_, items);
+}
 
 void WinBitBtn::Command(WORD code)
 {

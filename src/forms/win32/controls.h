@@ -15,7 +15,7 @@ namespace forms::win32 {
 
 // What a control is made with: where, in which font and colours (already scaled).
 struct Look {
-    RECT bounds{};        // in the form's client area
+    RECT bounds{}; // in the form's client area
     HFONT font = nullptr;
     COLORREF text_colour = 0;
 };
@@ -37,8 +37,8 @@ private:
 class WinLabel final : public TLabel, public WindowControl {
 public:
     // background: the label's own colour; the form's colour where it has none.
-    WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background,
-             std::wstring caption, bool auto_size);
+    WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background, std::wstring caption,
+             bool auto_size);
     ~WinLabel() override;
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;

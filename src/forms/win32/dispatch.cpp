@@ -17,7 +17,10 @@ void Report(const std::exception& error)
 
 } // namespace
 
-void SetErrorSink(ErrorSink sink) { error_sink = sink; }
+void SetErrorSink(ErrorSink sink)
+{
+    error_sink = sink;
+}
 
 void RunHandler(const std::function<void()>& handler) noexcept
 {

@@ -40,8 +40,8 @@ std::optional<Picture> ReadBmp(std::string_view bytes)
     const std::uint32_t bits = Le(bytes, 28, 2);
     const std::uint32_t compression = Le(bytes, 30, 4);
     std::uint32_t colours = Le(bytes, 46, 4);
-    if (header < 40 || width <= 0 || raw_height == 0 || compression != 0 || width > 1024
-        || raw_height > 1024 || raw_height < -1024 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
+    if (header < 40 || width <= 0 || raw_height == 0 || compression != 0 || width > 1024 || raw_height > 1024
+        || raw_height < -1024 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
         return std::nullopt;
     const bool bottom_up = raw_height > 0;
     const int height = bottom_up ? raw_height : -raw_height;

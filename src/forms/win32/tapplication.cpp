@@ -89,7 +89,10 @@ TApplication* const Application = &the_application;
 
 namespace win32 {
 
-HWND ApplicationHandle() { return TApplication::Platform::HandleOf(the_application); }
+HWND ApplicationHandle()
+{
+    return TApplication::Platform::HandleOf(the_application);
+}
 
 } // namespace win32
 
@@ -116,7 +119,10 @@ TApplication::TApplication() : platform_(std::make_unique<Platform>())
     }
 }
 
-TApplication::~TApplication() { Platform::EndProgram(*this); }
+TApplication::~TApplication()
+{
+    Platform::EndProgram(*this);
+}
 
 void TApplication::Initialize()
 {
@@ -283,7 +289,10 @@ LRESULT CALLBACK TApplication::Platform::Proc(HWND handle, UINT message, WPARAM 
 
 namespace win32 {
 
-HICON ApplicationIcon() { return TApplication::Platform::IconOf(the_application); }
+HICON ApplicationIcon()
+{
+    return TApplication::Platform::IconOf(the_application);
+}
 
 void EndSession()
 {
@@ -292,11 +301,20 @@ void EndSession()
     ExitProcess(0);
 }
 
-void LocaleChanged() { TApplication::Platform::ReadDecimalSeparator(the_application); }
+void LocaleChanged()
+{
+    TApplication::Platform::ReadDecimalSeparator(the_application);
+}
 
-void Minimize() { TApplication::Platform::Minimize(the_application); }
+void Minimize()
+{
+    TApplication::Platform::Minimize(the_application);
+}
 
-bool IsMainForm(const TForm& form) { return the_application.MainForm() == &form; }
+bool IsMainForm(const TForm& form)
+{
+    return the_application.MainForm() == &form;
+}
 
 void CloseForm(TForm& form)
 {

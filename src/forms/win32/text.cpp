@@ -29,9 +29,21 @@ std::string FromWide(UINT code_page, std::wstring_view wide)
 
 } // namespace
 
-std::wstring WideFromUtf8(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }
-std::wstring WideFromAnsi(std::string_view ansi) { return ToWide(CP_ACP, ansi); }
-std::string AnsiFromWide(std::wstring_view wide) { return FromWide(CP_ACP, wide); }
-std::string Utf8FromWide(std::wstring_view wide) { return FromWide(CP_UTF8, wide); }
+std::wstring WideFromUtf8(std::string_view utf8)
+{
+    return ToWide(CP_UTF8, utf8);
+}
+std::wstring WideFromAnsi(std::string_view ansi)
+{
+    return ToWide(CP_ACP, ansi);
+}
+std::string AnsiFromWide(std::wstring_view wide)
+{
+    return FromWide(CP_ACP, wide);
+}
+std::string Utf8FromWide(std::wstring_view wide)
+{
+    return FromWide(CP_UTF8, wide);
+}
 
 } // namespace forms::win32

@@ -22,6 +22,9 @@ std::string AnsiFromWide(std::wstring_view wide);
 std::string Utf8FromWide(std::wstring_view wide);
 
 // The exe, whose resources the program reads.
-inline HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+inline HINSTANCE Instance()
+{
+    return GetModuleHandleW(nullptr);
+}
 
 } // namespace forms::win32

@@ -22,7 +22,10 @@ namespace {
 
 using namespace win32;
 
-[[noreturn]] void Problem(std::string sentence) { throw EReadError(std::move(sentence)); }
+[[noreturn]] void Problem(std::string sentence)
+{
+    throw EReadError(std::move(sentence));
+}
 
 const char* KindOf(const desc::Value& value)
 {
@@ -62,7 +65,10 @@ HFONT MakeFont(const FontSpec& spec)
 }
 
 // The character height, in pixels at the description's resolution, of a size in points.
-int DesignHeight(int points, int pixels_per_inch) { return -MulDiv(points, pixels_per_inch, 72); }
+int DesignHeight(int points, int pixels_per_inch)
+{
+    return -MulDiv(points, pixels_per_inch, 72);
+}
 
 int TextHeightOf(HFONT font)
 {
@@ -106,7 +112,9 @@ constexpr UINT kSetAccessibleNames = WM_APP + 1;
 
 } // namespace
 
-TFormWindow::TFormWindow(TForm& form) : form_(form) {}
+TFormWindow::TFormWindow(TForm& form) : form_(form)
+{
+}
 
 TFormWindow::~TFormWindow()
 {
@@ -230,7 +238,8 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
             const bool any = p == "geometry" || p == "accessibleName" || p == "font" || p == "palette";
             const bool of_label = label && (p == "text" || p == "autoFillBackground" || p == "AutoSize");
             const bool of_edit = edit && p == "text";
-            const bool of_button = button
+            const bool of_button =
+                button
                 && (p == "text" || p == "OnClick" || p == "Glyph" || p == "NumGlyphs" || p == "Layout" || p == "Kind");
             if (!any && !of_label && !of_edit && !of_button)
                 Problem(p + " is not a property of " + kind);
@@ -404,8 +413,8 @@ bool TFormWindow::PreTranslate(const MSG& msg)
         return false;
     // Arrows on a button go to the next or previous control in tab order; the dialog manager
     // would walk the labels too.
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_UP
-                                      || msg.wParam == VK_DOWN)) {
+    if (msg.message == WM_KEYDOWN
+        && (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_UP || msg.wParam == VK_DOWN)) {
         const WindowControl* focused = WindowControl::Of(GetFocus());
         if (focused == nullptr || !focused->IsButton() || !IsChild(handle_, GetFocus()))
             return false;
@@ -431,7 +440,10 @@ bool TFormWindow::PreTranslate(const MSG& msg)
     return false;
 }
 
-void TFormWindow::CloseRequested() { form_.Close(); }
+void TFormWindow::CloseRequested()
+{
+    form_.Close();
+}
 
 LRESULT CALLBACK TFormWindow::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
 {
@@ -540,11 +552,16 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
 
 // The form's part of the neutral surface.
 
-TForm::TForm(TObject* /*Owner*/) : window_(std::make_unique<TFormWindow>(*this)) {}
+TForm::TForm(TObject* /*Owner*/) : window_(std::make_unique<TFormWindow>(*this))
+{
+}
 
 TForm::~TForm() = default;
 
-void TForm::Close() { CloseForm(*this); }
+void TForm::Close()
+{
+    CloseForm(*this);
+}
 
 std::vector<TForm::Built> TForm::Build(std::string_view description, std::string_view class_name)
 {
@@ -558,9 +575,9 @@ std::vector<TForm::Built> TForm::Build(std::string_view description, std::string
         if (cut != std::string::npos)
             name = name.substr(cut + 1);
         HANDLE file = description.find_first_of("\\/.") == std::string_view::npos
-            ? INVALID_HANDLE_VALUE
-            : CreateFileA(std::string(description).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+                          ? INVALID_HANDLE_VALUE
+                          : CreateFileA(std::string(description).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             Fail("Resource " + name + " not found");
         char chunk[4096];
@@ -581,7 +598,10 @@ std::vector<TForm::Built> TForm::Build(std::string_view description, std::string
     return built;
 }
 
-void TForm::Finish() { window_->Finish(); }
+void TForm::Finish()
+{
+    window_->Finish();
+}
 
 void TForm::Bind(TBitBtn& button, std::function<void(TObject*)> handler)
 {
