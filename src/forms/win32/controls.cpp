@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: MIT
+// The controls over Win32.
+#include "forms/win32/controls.h"
+
+#include "forms/win32/accessible.h"
+#include "forms/win32/dispatch.h"
+#include "forms/win32/popupmenu.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <cwctype>
+
+namespace forms::win32 {
+
+namespace {
+
+constexpr wchar_t kLabelClass[] = L"TLabel";
+
+HWND MakeChild(const wchar_t* window_class, DWORD style, DWORD ex_style, HWND parent, int id, const Look& look,
+               const wchar_t* text)
+{
+    const RECT& r = look.bounds;
+    HWND handle = CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    if (handle != nullptr && look.font != nullptr)
+        SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(look.font), FALSE);
+    return handle;
+}
+
+std::string WindowTextOf(HWND handle)
+{
+    const int length = GetWindowTextLengthA(handle);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(handle, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+// The character after the first single "&", lower-cased, as the dialog manager matches it.
+wchar_t MnemonicOf(const std::wstring& caption)
+{
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&')
+            continue;
+        if (caption[i + 1] != L'&')
+            return static_cast<wchar_t>(std::towlower(caption[i + 1]));
+        ++i;
+    }
+    return 0;
+}
+
+void AccessibleValue(HWND handle, const std::wstring& value)
+{
+    SetAccessibleProperty(handle, PROPID_ACC_VALUE, value);
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
+}
+
+// The tooltip's window class, from the common controls, loaded the first time a label has a
+// tooltip: a start-up without one need not load them.
+bool TooltipsReady()
+{
+    static const bool ready = [] {
+        HMODULE controls = LoadLibraryW(L"comctl32.dll");
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        auto init =
+            controls == nullptr
+                ? nullptr
+                : reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+        const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+        return init != nullptr && init(&classes);
+    }();
+    return ready;
+}
+
+} // namespace
+
+void RegisterLabelClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = WinLabel::Proc;
+        window_class.hInstance = Instance();
+        window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        window_class.lpszClassName = kLabelClass;
+        return RegisterClassExW(&window_class) != 0;
+    }();
+    (void)registered;
+}
+
+// Edit
+
+WinEdit::WinEdit(HWND parent, int id, std::string name, const Look& look) : name_(std::move(name))
+{
+    Attach(MakeChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id, look, L""));
+}
+
+void WinEdit::PopupMenu(std::vector<TMenuItem> items)
+{
+    ShowPopupMenu(handle_, items);
+}
+
+std::string WinEdit::Text() const
+{
+    return WindowTextOf(handle_);
+}
+
+void WinEdit::SetText(std::string_view text)
+{
+    SetWindowTextA(handle_, std::string(text).c_str());
+}
+
+// Label
+
+WinLabel::WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background, std::wstring caption,
+                   bool auto_size)
+    : name_(std::move(name)), look_(look), background_(background), brush_(CreateSolidBrush(background))
+{
+    RegisterLabelClass();
+    if (auto_size) {
+        HDC dc = GetDC(parent);
+        HGDIOBJ old = SelectObject(dc, look.font);
+        RECT measured{0, 0, 0, 0};
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &measured, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(parent, dc);
+        look_.bounds.right = look_.bounds.left + measured.right;
+        look_.bounds.bottom = look_.bounds.top + measured.bottom;
+    }
+    Attach(MakeChild(kLabelClass, 0, 0, parent, id, look_, caption.c_str()));
+}
+
+WinLabel::~WinLabel()
+{
+    if (tooltip_ != nullptr)
+        DestroyWindow(tooltip_);
+    DeleteObject(brush_);
+}
+
+void WinLabel::PopupMenu(std::vector<TMenuItem> items)
+{
+    ShowPopupMenu(handle_, items);
+}
+
+std::string WinLabel::Caption() const
+{
+    return WindowTextOf(handle_);
+}
+
+void WinLabel::SetCaption(std::string_view text)
+{
+    if (Caption() == text)
+        return;
+    SetWindowTextA(handle_, std::string(text).c_str());
+    InvalidateRect(handle_, nullptr, FALSE);
+    AccessibleValue(handle_, WideFromAnsi(text));
+}
+
+void WinLabel::SetHint(std::string_view text)
+{
+    hint_ = WideFromAnsi(text);
+    HWND form = GetParent(handle_);
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = form;
+    tool.uId = reinterpret_cast<UINT_PTR>(handle_);
+    tool.lpszText = hint_.data();
+    if (tooltip_ == nullptr) {
+        if (hint_.empty() || !TooltipsReady())
+            return;
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
+                                   Instance(), nullptr);
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    SendMessageW(tooltip_, TTM_ACTIVATE, !hint_.empty(), 0);
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WinLabel::Paint(HDC dc)
+{
+    RECT client;
+    GetClientRect(handle_, &client);
+    FillRect(dc, &client, brush_);
+    const int length = GetWindowTextLengthW(handle_);
+    if (length == 0)
+        return;
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(handle_, text.data(), length + 1);
+    HGDIOBJ old = SelectObject(dc, look_.font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, look_.text_colour);
+    DrawTextW(dc, text.c_str(), length, &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_EXPANDTABS);
+    SelectObject(dc, old);
+}
+
+LRESULT CALLBACK WinLabel::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    auto* self = static_cast<WinLabel*>(WindowControl::Of(handle));
+    if (self != nullptr) {
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(handle, &paint);
+            self->Paint(dc);
+            EndPaint(handle, &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            self->Paint(reinterpret_cast<HDC>(wparam));
+            return 0;
+        case WM_CONTEXTMENU:
+            if (self->OnContextPopup)
+                RunHandler([self] { self->OnContextPopup(self); });
+            return 0;
+        default:
+            break;
+        }
+    }
+    return DefWindowProcW(handle, message, wparam, lparam);
+}
+
+// Image button
+
+WinBitBtn::WinBitBtn(HWND parent, int id, std::string name, const Look& look, std::wstring caption,
+                     std::optional<Picture> glyph, int num_glyphs, bool glyph_right, bool closes)
+    : name_(std::move(name)), look_(look), caption_(std::move(caption)), glyph_(std::move(glyph)),
+      num_glyphs_(num_glyphs < 1 ? 1 : num_glyphs), glyph_right_(glyph_right), closes_(closes),
+      mnemonic_(MnemonicOf(caption_))
+{
+    Attach(MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look, caption_.c_str()));
+}
+
+void WinBitBtn::PopupMenu(std::vector<TMenuItem> items)
+{
+    ShowPopupMenu(handle_, items);
+}
+
+void WinBitBtn::Command(WORD code)
+{
+    // An owner-drawn button reports the second of two quick clicks as a double click.
+    if (code == BN_CLICKED || code == BN_DOUBLECLICKED)
+        Press();
+}
+
+void WinBitBtn::Press()
+{
+    if (OnClick) {
+        OnClick(this);
+    } else if (closes_) {
+        HWND window = GetAncestor(handle_, GA_ROOT);
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    }
+}
+
+void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
+{
+    HDC dc = item.hDC;
+    const RECT whole = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    RECT face = whole;
+    if (focused) {
+        FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&face, -1, -1);
+    }
+    if (pressed) {
+        FrameRect(dc, &face, GetSysColorBrush(COLOR_BTNSHADOW));
+        InflateRect(&face, -1, -1);
+        FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+    } else {
+        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
+    }
+
+    const int width = whole.right - whole.left;
+    const int height = whole.bottom - whole.top;
+    HGDIOBJ old = SelectObject(dc, look_.font);
+    RECT text{0, 0, 0, 0};
+    if (!caption_.empty())
+        DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+    const int text_width = text.right;
+    const int text_height = text.bottom;
+    const int cell_width = glyph_ ? glyph_->width / num_glyphs_ : 0;
+    const int cell_height = glyph_ ? glyph_->height : 0;
+    const int gap = glyph_ && text_width > 0 ? 4 : 0;
+    // The odd spare pixel goes to the right margin: integer halving leaves it there.
+    const int left = (width - (text_width + gap + cell_width)) / 2;
+    const int shift = pressed ? 1 : 0;
+    const int text_x = whole.left + (glyph_right_ ? left : left + cell_width + gap) + shift;
+    const int glyph_x = whole.left + (glyph_right_ ? left + text_width + gap : left) + shift;
+
+    if (text_width > 0) {
+        RECT at{text_x, whole.top + (height - text_height) / 2 + shift, 0, 0};
+        at.right = at.left + text_width;
+        at.bottom = at.top + text_height;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, look_.text_colour);
+        DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &at, DT_SINGLELINE | DT_NOCLIP);
+    }
+    SelectObject(dc, old);
+
+    if (glyph_ && cell_width > 0) {
+        // Cell 0, its transparent colour replaced by the face.
+        const COLORREF back = GetSysColor(COLOR_BTNFACE);
+        std::vector<DWORD> bits(static_cast<std::size_t>(cell_width) * static_cast<std::size_t>(cell_height));
+        for (int y = 0; y < cell_height; ++y)
+            for (int x = 0; x < cell_width; ++x) {
+                COLORREF c = glyph_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph_->width)
+                                            + static_cast<std::size_t>(x)];
+                if (c == glyph_->transparent)
+                    c = back;
+                bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell_width) + static_cast<std::size_t>(x)] =
+                    static_cast<DWORD>(GetRValue(c)) << 16 | static_cast<DWORD>(GetGValue(c)) << 8 | GetBValue(c);
+            }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = cell_width;
+        info.bmiHeader.biHeight = -cell_height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, glyph_x, whole.top + (height - cell_height) / 2 + shift, static_cast<DWORD>(cell_width),
+                          static_cast<DWORD>(cell_height), 0, 0, 0, static_cast<UINT>(cell_height), bits.data(), &info,
+                          DIB_RGB_COLORS);
+    }
+
+    if (focused) {
+        RECT rect = whole;
+        InflateRect(&rect, -4, -4);
+        DrawFocusRect(dc, &rect);
+    }
+}
+
+} // namespace forms::win32

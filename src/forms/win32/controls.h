@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The three controls over Win32: an EDIT, a label window of the program's own that paints its
+// colour and clips its text, and an owner-drawn BUTTON with the classic face and a glyph.
+#pragma once
+
+#include "forms/tcontrols.h"
+#include "forms/win32/picture.h"
+#include "forms/win32/wincontrol.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forms::win32 {
+
+// What a control is made with: where, in which font and colours (already scaled).
+struct Look {
+    RECT bounds{}; // in the form's client area
+    HFONT font = nullptr;
+    COLORREF text_colour = 0;
+};
+
+class WinEdit final : public TEdit, public WindowControl {
+public:
+    WinEdit(HWND parent, int id, std::string name, const Look& look);
+    std::string Name() const override { return name_; }
+    void PopupMenu(std::vector<TMenuItem> items) override;
+    std::string Text() const override;
+    void SetText(std::string_view text) override;
+    bool TakesFocus() const override { return true; }
+    bool IsEdit() const override { return true; }
+
+private:
+    std::string name_;
+};
+
+class WinLabel final : public TLabel, public WindowControl {
+public:
+    // background: the label's own colour; the form's colour where it has none.
+    WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background, std::wstring caption,
+             bool auto_size);
+    ~WinLabel() override;
+    std::string Name() const override { return name_; }
+    void PopupMenu(std::vector<TMenuItem> items) override;
+    std::string Caption() const override;
+    void SetCaption(std::string_view text) override;
+    void SetHint(std::string_view text) override;
+
+    static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    void Paint(HDC dc);
+
+    std::string name_;
+    Look look_;
+    COLORREF background_;
+    HBRUSH brush_ = nullptr;
+    HWND tooltip_ = nullptr;
+    std::wstring hint_;
+};
+
+class WinBitBtn final : public TBitBtn, public WindowControl {
+public:
+    WinBitBtn(HWND parent, int id, std::string name, const Look& look, std::wstring caption,
+              std::optional<Picture> glyph, int num_glyphs, bool glyph_right, bool closes);
+    std::string Name() const override { return name_; }
+    void PopupMenu(std::vector<TMenuItem> items) override;
+    bool TakesFocus() const override { return true; }
+    bool IsButton() const override { return true; }
+    void Command(WORD code) override;
+    void Draw(const DRAWITEMSTRUCT& item) override;
+    wchar_t Mnemonic() const override { return mnemonic_; }
+    void Press() override;
+
+private:
+    std::string name_;
+    Look look_;
+    std::wstring caption_;
+    std::optional<Picture> glyph_;
+    int num_glyphs_;
+    bool glyph_right_;
+    bool closes_;
+    wchar_t mnemonic_ = 0;
+};
+
+// Registers the label's window class once.
+void RegisterLabelClass();
+
+} // namespace forms::win32

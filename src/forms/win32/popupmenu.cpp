@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "forms/win32/popupmenu.h"
+
+#include "forms/win32/dispatch.h"
+
+#include <cstring>
+
+namespace forms::win32 {
+
+void ShowPopupMenu(HWND over, const std::vector<TMenuItem>& items)
+{
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr)
+        return;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        AppendMenuW(menu, MF_STRING | (items[i].Enabled ? 0u : MF_GRAYED), i + 1,
+                    WideFromUtf8(items[i].Caption).c_str());
+    POINT at{};
+    GetCursorPos(&at);
+    HWND window = GetAncestor(over, GA_ROOT);
+    const auto chosen = static_cast<UINT_PTR>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, window, nullptr));
+    DestroyMenu(menu);
+    if (chosen >= 1 && chosen <= items.size() && items[chosen - 1].OnClick)
+        RunHandler(items[chosen - 1].OnClick);
+}
+
+} // namespace forms::win32
+
+namespace forms {
+
+void SetClipboardText(std::string_view text)
+{
+    if (!OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (memory != nullptr) {
+        auto* bytes = static_cast<char*>(GlobalLock(memory));
+        std::memcpy(bytes, text.data(), text.size());
+        bytes[text.size()] = '\0';
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_TEXT, memory) == nullptr)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+} // namespace forms

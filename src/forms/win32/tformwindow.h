@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// The form's window: built from the description, it owns the controls, keeps the tab order and
+// the focus, and turns what the dialog manager, the window menu and the session send it into the
+// form's requests.
+#pragma once
+
+#include "forms/tcontrols.h"
+#include "forms/win32/text.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class TForm;
+
+class TFormWindow {
+public:
+    TFormWindow(TForm& form);
+    ~TFormWindow();
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+
+    HWND Handle() const { return handle_; }
+    TForm& Form() const { return form_; }
+
+    struct Made {
+        TControl* control;
+        std::string class_name;
+        std::string on_click;
+    };
+    // Builds the window and its controls from a description's bytes; throws EReadError with the
+    // plain sentence (the caller adds which description it was).
+    std::vector<Made> Build(std::string_view bytes, std::string_view class_name);
+    void Finish();
+    void Show();
+    void Hide();
+    void Destroy();
+
+    // Moves the focus as the dialog manager asks: to the next or previous tab stop, wrapping.
+    void FocusNext(bool backward);
+    void FocusControl(HWND control, bool by_keyboard);
+    // A key the dialog manager would not give as we want: mnemonics. True if taken.
+    bool PreTranslate(const MSG& msg);
+
+    // The close request of the form (close box, Alt+F4, window menu, Close button).
+    void CloseRequested();
+
+    static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+    TForm& form_;
+    HWND handle_ = nullptr;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<HWND> tab_order_;
+    std::vector<HFONT> fonts_;
+    HBRUSH face_brush_ = nullptr;
+    HWND saved_focus_ = nullptr;
+    // Accessible names, set once the window is shown (they need COM, which a start-up without a
+    // screen reader would otherwise wait for).
+    std::vector<std::pair<HWND, std::wstring>> accessible_names_;
+    bool activated_once_ = false;
+};
+
+} // namespace forms

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+// The buttons' pictures as the Win32 backend reads them from the program's resources: the
+// colours row by row from the top whichever way the file stores its rows, the bottom-left colour
+// as the one the face shows through, and nothing at all for a file it cannot read whole.
+#include "forms/win32/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::win32::ReadBmp;
+
+void Put(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A .bmp of indexed (1, 4, 8 bits) or direct (24 bits) pixels, rows given from the top.
+struct Bmp {
+    int bits = 4;
+    bool top_down = false;
+    std::vector<COLORREF> palette;
+    std::vector<std::vector<std::uint32_t>> rows; // indices, or RGB() values for 24 bits
+    std::uint32_t compression = 0;
+    std::uint32_t colours_used = 0; // 0: as many as the palette has
+
+    std::size_t cut = 0; // bytes taken off the end
+
+    std::string Bytes() const
+    {
+        const int height = static_cast<int>(rows.size());
+        const int width = height > 0 ? static_cast<int>(rows[0].size()) : 0;
+        const std::size_t stride = ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
+        std::string body;
+        for (int r = 0; r < height; ++r) {
+            const auto& row = rows[static_cast<std::size_t>(top_down ? r : height - 1 - r)];
+            std::string line(stride, '\0');
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                if (bits == 24) {
+                    line[3 * x] = static_cast<char>(GetBValue(row[x]));
+                    line[3 * x + 1] = static_cast<char>(GetGValue(row[x]));
+                    line[3 * x + 2] = static_cast<char>(GetRValue(row[x]));
+                } else {
+                    const std::size_t bit = x * static_cast<std::size_t>(bits);
+                    auto& byte = reinterpret_cast<unsigned char&>(line[bit / 8]);
+                    byte = static_cast<unsigned char>(byte | (row[x] << (8 - bits - static_cast<int>(bit % 8))));
+                }
+            }
+            body += line;
+        }
+        std::string table;
+        for (COLORREF c : palette) {
+            table += static_cast<char>(GetBValue(c));
+            table += static_cast<char>(GetGValue(c));
+            table += static_cast<char>(GetRValue(c));
+            table += '\0';
+        }
+        std::string out = "BM";
+        const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(table.size());
+        Put(out, offset + static_cast<std::uint32_t>(body.size()), 4);
+        Put(out, 0, 4);
+        Put(out, offset, 4);
+        Put(out, 40, 4);
+        Put(out, static_cast<std::uint32_t>(width), 4);
+        Put(out, static_cast<std::uint32_t>(top_down ? -height : height), 4);
+        Put(out, 1, 2);
+        Put(out, static_cast<std::uint32_t>(bits), 2);
+        Put(out, compression, 4);
+        Put(out, static_cast<std::uint32_t>(body.size()), 4);
+        Put(out, 3780, 4);
+        Put(out, 3780, 4);
+        Put(out, colours_used != 0 ? colours_used : static_cast<std::uint32_t>(palette.size()), 4);
+        Put(out, 0, 4);
+        out += table + body;
+        out.resize(out.size() - cut);
+        return out;
+    }
+};
+
+const COLORREF kOlive = RGB(128, 128, 0);
+const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kGrey = RGB(127, 127, 127);
+
+struct ReadCase {
+    const char* tag;
+    Bmp bmp;
+    std::vector<std::vector<COLORREF>> pixels; // from the top
+};
+
+std::vector<ReadCase> ReadCases()
+{
+    const std::vector<COLORREF> four = {kBlack, kRed, kOlive, kGrey};
+    return {
+        // An odd width, so a row ends inside a byte and is padded to four bytes.
+        {"FourBitsBottomUp", {4, false, four, {{1, 0, 1}, {2, 2, 3}}}, {{kRed, kBlack, kRed}, {kOlive, kOlive, kGrey}}},
+        {"FourBitsTopDown", {4, true, four, {{1, 0, 1}, {2, 2, 3}}}, {{kRed, kBlack, kRed}, {kOlive, kOlive, kGrey}}},
+        {"OneBit",
+         {1, false, {kBlack, kRed}, {{1, 0, 1, 1, 0, 0, 0, 0, 1}}},
+         {{kRed, kBlack, kRed, kRed, kBlack, kBlack, kBlack, kBlack, kRed}}},
+        {"EightBits", {8, false, four, {{3, 2}, {1, 0}}}, {{kGrey, kOlive}, {kRed, kBlack}}},
+        {"TwentyFourBits", {24, false, {}, {{kRed, kGrey}, {kOlive, kBlack}}}, {{kRed, kGrey}, {kOlive, kBlack}}},
+    };
+}
+
+class ReadBmpTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadBmpTest, GivesEveryPixelFromTheTopAndTheBottomLeftAsTransparent)
+{
+    const ReadCase& c = GetParam();
+    const auto picture = ReadBmp(c.bmp.Bytes());
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->height, static_cast<int>(c.pixels.size()));
+    ASSERT_EQ(picture->width, static_cast<int>(c.pixels[0].size()));
+    std::vector<COLORREF> expected;
+    for (const auto& row : c.pixels)
+        expected.insert(expected.end(), row.begin(), row.end());
+    EXPECT_EQ(picture->pixels, expected);
+    EXPECT_EQ(picture->transparent, c.pixels.back().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadBmpTest, testing::ValuesIn(ReadCases()),
+                         [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.tag); });
+
+struct RefusedCase {
+    const char* tag;
+    std::string bytes;
+};
+
+std::vector<RefusedCase> RefusedCases()
+{
+    const std::vector<COLORREF> four = {kBlack, kRed, kOlive, kGrey};
+    const Bmp good{4, false, four, {{1, 0, 1}, {2, 2, 3}}};
+    Bmp rle = good;
+    rle.compression = 2; // BI_RLE4
+    Bmp sixteen = good;
+    sixteen.bits = 16;
+    Bmp short_palette = good;
+    short_palette.colours_used = 2; // index 3 is beyond it
+    Bmp truncated = good;
+    truncated.cut = 1;
+    Bmp empty = good;
+    empty.rows = {{}};
+    std::string not_bm = good.Bytes();
+    not_bm[0] = 'X';
+    return {
+        {"Empty", ""},
+        {"HeaderOnly", good.Bytes().substr(0, 30)},
+        {"NotABitmap", not_bm},
+        {"Compressed", rle.Bytes()},
+        {"SixteenBits", sixteen.Bytes()},
+        {"IndexBeyondThePalette", short_palette.Bytes()},
+        {"RowsCutShort", truncated.Bytes()},
+        {"NoWidth", empty.Bytes()},
+    };
+}
+
+class RefusedBmpTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedBmpTest, GivesNothing)
+{
+    EXPECT_FALSE(ReadBmp(GetParam().bytes).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedBmpTest, testing::ValuesIn(RefusedCases()),
+                         [](const testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.tag); });
+
+} // namespace

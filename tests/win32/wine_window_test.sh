@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows window under Wine in one locale: the driver's checks, then what only the X server
+# sees (the icons the windows carry).
+#     wine_window_test.sh LOCALE PREFIX NODNOK NOFORM BADFORM DRIVER
+# Uses $DISPLAY if set, else starts its own Xvfb. Every wait is bounded.
+set -u
+locale=$1 prefix=$2 nodnok=$3 noform=$4 badform=$5 driver=$6
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../../scripts/lib/x11.sh
+. "$root/scripts/lib/x11.sh"
+# shellcheck source=../../scripts/lib/wine.sh
+. "$root/scripts/lib/wine.sh"
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+x11_display "$work" || exit 1
+wine_start "$prefix" 30 || { echo "FAIL: no Wine prefix"; exit 1; }
+export LANG=$locale LC_ALL=$locale
+decimal=.
+case $locale in ru_RU*) decimal=, ;; esac
+
+# A Unix path as Wine's Z: drive shows it.
+windows_path() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
+
+failures=0
+timeout 900 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+  "$decimal" </dev/null || failures=$((failures + 1))
+
+# At 120 pixels per inch the window scales itself; the resolution is the prefix's, so it is put
+# back at once.
+if [ "$locale" = C.UTF-8 ]; then
+  desktop='HKCU\Control Panel\Desktop'
+  wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f </dev/null >/dev/null 2>&1
+  timeout 300 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+    "$decimal" scaling </dev/null || failures=$((failures + 1))
+  wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
+fi
+
+# The icons, as the X server has them: Wine does not answer WM_GETICON for another process.
+caption='Вычислиние НОД и НОК'
+wine "$nodnok" </dev/null >/dev/null 2>&1 &
+app=$!
+win=$(first_output window_titled "$app" "$caption")
+if [ -z "$win" ]; then
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    [ "$(LC_ALL=C.UTF-8 xprop -id "$w" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" ] && win=$w
+  done
+fi
+if [ -n "$win" ]; then
+  if LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)'; then
+    echo "ok   x11: the main window carries the 32 x 32 icon"
+  else
+    echo "FAIL x11: the main window carries the 32 x 32 icon"; failures=$((failures + 1))
+  fi
+  xdotool windowfocus --sync "$win" key alt+F4 2>/dev/null
+else
+  echo "FAIL x11: no main window found"; failures=$((failures + 1))
+fi
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill "$app" 2>/dev/null && { echo "FAIL x11: the program did not end"; failures=$((failures + 1)); }
+app=""
+exit $((failures > 0))
