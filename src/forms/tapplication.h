@@ -63,6 +63,8 @@ public:
 private:
     void AddForm(TForm* form);
     void StartupFailed(std::exception_ptr error) noexcept;
+    // The backend's box for a failed start: captioned "Application Error", owned by no window.
+    static void ShowStartupBox(const std::string& text);
 
     std::string title_;
     std::unique_ptr<Platform> platform_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/qt/popupmenu.h"
 
-#include "forms/qt/dispatch.h"
+#include "forms/dispatch.h"
 #include "forms/qt/text.h"
 
 #include <QAction>

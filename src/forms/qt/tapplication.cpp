@@ -2,13 +2,11 @@
 // The application object and the program's end.
 #include "forms/tapplication.h"
 
-#include "calc/convert.h"
-#include "calc/errors.h"
+#include "forms/dispatch.h"
 #include "forms/locale/localesep.h"
 #include "forms/qt/accessibility.h"
 #include "forms/qt/apptitle.h"
 #include "forms/qt/classiclook.h"
-#include "forms/qt/dispatch.h"
 #include "forms/qt/displaycheck.h"
 #include "forms/qt/picture.h"
 #include "forms/qt/sessionend.h"
@@ -40,18 +38,6 @@ std::string ExecutablePath()
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : path.string();
-}
-
-std::string MessageOf(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const calc::Exception*>(&error))
-        return own->Message();
-    return error.what();
-}
-
-QString BoxText(const std::exception& error)
-{
-    return FromWindowText(calc::ErrorBoxText(MessageOf(error)));
 }
 
 // A message the user dismisses with OK; plain text, so an edit's "<b>" stays as typed.
@@ -178,24 +164,9 @@ void TApplication::Initialize()
     platform_->ReadDecimalSeparator();
 }
 
-void TApplication::AddForm(TForm* form)
+void TApplication::ShowStartupBox(const std::string& text)
 {
-    forms_.emplace_back(form);
-    if (main_form_ == nullptr)
-        main_form_ = form;
-}
-
-void TApplication::StartupFailed(std::exception_ptr error) noexcept
-{
-    exit_code_ = 1;
-    terminated_ = true;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        ShowBox(QStringLiteral("Application Error"), BoxText(failure), nullptr);
-    } catch (...) {
-        ShowBox(QStringLiteral("Application Error"), QStringLiteral("The main window could not be created."), nullptr);
-    }
+    ShowBox(QStringLiteral("Application Error"), FromWindowText(text), nullptr);
 }
 
 int TApplication::Run()
@@ -225,7 +196,7 @@ void TApplication::ShowException(const std::exception& error)
         owner = &main_form_->Window();
     const QPointer<QWidget> window(owner);
     const QPointer<QWidget> focused(QApplication::focusWidget());
-    ShowBox(FromWindowText(title_), BoxText(error), owner);
+    ShowBox(FromWindowText(title_), FromWindowText(ErrorBoxText(error)), owner);
     // Not every window system gives the activation back to the owner when a box goes (X11
     // without a window manager does not), so the window and its focus are restored here.
     if (window != nullptr && window->isVisible()) {
@@ -233,11 +204,6 @@ void TApplication::ShowException(const std::exception& error)
         if (focused != nullptr && focused->window() == window)
             focused->setFocus(Qt::ActiveWindowFocusReason);
     }
-}
-
-void TApplication::Dispatch(const std::function<void()>& handler) noexcept
-{
-    RunHandler(handler);
 }
 
 } // namespace forms

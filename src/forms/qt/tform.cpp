@@ -2,8 +2,8 @@
 // Reading a form's description into its window, and binding its buttons' handlers.
 #include "forms/tform.h"
 
+#include "forms/dispatch.h"
 #include "forms/formreader.h"
-#include "forms/qt/dispatch.h"
 #include "forms/qt/text.h"
 #include "forms/qt/tformloader.h"
 #include "forms/qt/tformwindow.h"

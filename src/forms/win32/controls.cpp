@@ -2,8 +2,8 @@
 // The controls over Win32.
 #include "forms/win32/controls.h"
 
+#include "forms/dispatch.h"
 #include "forms/win32/accessible.h"
-#include "forms/win32/dispatch.h"
 #include "forms/win32/popupmenu.h"
 
 #include <commctrl.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/win32/popupmenu.h"
 
-#include "forms/win32/dispatch.h"
+#include "forms/dispatch.h"
 
 #include <cstring>
 

@@ -3,13 +3,11 @@
 // before the program's own statements, the message loop, the error box and the program's end.
 #include "forms/tapplication.h"
 
-#include "calc/convert.h"
-#include "calc/errors.h"
+#include "forms/dispatch.h"
 #include "forms/locale/localesep.h"
 #include "forms/tform.h"
 #include "forms/title.h"
 #include "forms/win32/apphooks.h"
-#include "forms/win32/dispatch.h"
 #include "forms/win32/tformwindow.h"
 
 #include <stdexcept>
@@ -42,13 +40,6 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 TApplication the_application;
-
-std::string MessageOf(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const calc::Exception*>(&error))
-        return own->Message();
-    return error.what();
-}
 
 // The path's file name cut at its first point, then every character after the first in lower
 // case, as the system lower-cases the ANSI code page's characters.
@@ -98,7 +89,7 @@ HWND ApplicationHandle()
 
 TApplication::TApplication() : platform_(std::make_unique<Platform>())
 {
-    win32::SetErrorSink([](const std::exception& error) { Application->ShowException(error); });
+    SetErrorSink([](const std::exception& error) { Application->ShowException(error); });
     HINSTANCE instance = win32::Instance();
     platform_->icon = LoadIconA(instance, "MAINICON");
     if (platform_->icon == nullptr)
@@ -133,24 +124,9 @@ void TApplication::Initialize()
     Platform::ReadDecimalSeparator(*this);
 }
 
-void TApplication::AddForm(TForm* form)
+void TApplication::ShowStartupBox(const std::string& text)
 {
-    forms_.emplace_back(form);
-    if (main_form_ == nullptr)
-        main_form_ = form;
-}
-
-void TApplication::StartupFailed(std::exception_ptr error) noexcept
-{
-    exit_code_ = 1;
-    terminated_ = true;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        ShowBox(nullptr, calc::ErrorBoxText(MessageOf(failure)), L"Application Error");
-    } catch (...) {
-        ShowBox(nullptr, "The main window could not be created.", L"Application Error");
-    }
+    ShowBox(nullptr, text, L"Application Error");
 }
 
 int TApplication::Run()
@@ -197,7 +173,7 @@ void TApplication::ShowException(const std::exception& error)
     if (owner == nullptr && main_form_ != nullptr)
         owner = main_form_->Window().Handle();
     HWND focus = GetFocus();
-    ShowBox(owner, calc::ErrorBoxText(MessageOf(error)), win32::WideFromUtf8(title_));
+    ShowBox(owner, ErrorBoxText(error), win32::WideFromUtf8(title_));
     // Where the system does not give the activation back to the owner (X without a window
     // manager), the window and its focus are restored here.
     if (owner != nullptr && IsWindowVisible(owner)) {
@@ -205,11 +181,6 @@ void TApplication::ShowException(const std::exception& error)
         if (focus != nullptr && IsWindow(focus) && GetAncestor(focus, GA_ROOT) == owner)
             SetFocus(focus);
     }
-}
-
-void TApplication::Dispatch(const std::function<void()>& handler) noexcept
-{
-    win32::RunHandler(handler);
 }
 
 void TApplication::Platform::EndProgram(TApplication& application)

@@ -3,11 +3,11 @@
 // and what the dialog manager, the window menu and the session send it.
 #include "forms/tform.h"
 
+#include "forms/dispatch.h"
 #include "forms/formreader.h"
 #include "forms/win32/accessible.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/controls.h"
-#include "forms/win32/dispatch.h"
 #include "forms/win32/tformwindow.h"
 
 #include <oleacc.h>

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "forms/qt/dispatch.h"
+#include "forms/dispatch.h"
 
-#include <QtGlobal>
+#include "calc/convert.h"
+#include "calc/errors.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace forms {
@@ -16,7 +18,7 @@ void Report(const std::exception& error)
     if (error_sink != nullptr)
         error_sink(error);
     else
-        qCritical("%s", error.what());
+        std::fprintf(stderr, "%s\n", error.what());
 }
 
 } // namespace
@@ -35,6 +37,12 @@ void RunHandler(const std::function<void()>& handler) noexcept
     } catch (...) {
         Report(std::runtime_error("Unknown exception"));
     }
+}
+
+std::string ErrorBoxText(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const calc::Exception*>(&error);
+    return calc::ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
 }
 
 } // namespace forms
