@@ -381,6 +381,14 @@ void TFormWindow::Destroy()
     DestroyWindow(handle);
 }
 
+void TFormWindow::RestoreFocus()
+{
+    if (saved_focus_ != nullptr && IsWindow(saved_focus_))
+        SetFocus(saved_focus_);
+    else if (!tab_order_.empty())
+        FocusControl(tab_order_.front(), true);
+}
+
 void TFormWindow::FocusControl(HWND control, bool by_keyboard)
 {
     SetFocus(control);
@@ -508,17 +516,11 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
             if (focus != nullptr && IsChild(handle_, focus))
                 saved_focus_ = focus;
         } else if (HIWORD(wparam) == 0) {
-            if (saved_focus_ != nullptr && IsWindow(saved_focus_))
-                SetFocus(saved_focus_);
-            else if (!tab_order_.empty())
-                FocusControl(tab_order_.front(), true);
+            RestoreFocus();
         }
         return 0;
     case WM_SETFOCUS:
-        if (saved_focus_ != nullptr && IsWindow(saved_focus_))
-            SetFocus(saved_focus_);
-        else if (!tab_order_.empty())
-            FocusControl(tab_order_.front(), true);
+        RestoreFocus();
         return 0;
     case WM_CLOSE:
         CloseRequested();

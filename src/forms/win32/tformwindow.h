@@ -42,6 +42,8 @@ public:
     // Moves the focus as the dialog manager asks: to the next or previous tab stop, wrapping.
     void FocusNext(bool backward);
     void FocusControl(HWND control, bool by_keyboard);
+    // Back to the control that had the focus when the window was left, else the first tab stop.
+    void RestoreFocus();
     // A key the dialog manager would not give as we want: mnemonics. True if taken.
     bool PreTranslate(const MSG& msg);
 
