@@ -51,17 +51,17 @@ std::optional<COLORREF> RoleColour(const desc::Palette& palette, std::string_vie
     return std::nullopt;
 }
 
-struct FontSpec {
+struct FontFace {
     std::wstring family = L"MS Sans Serif";
     int height = -11; // pixels, negative: character height
     bool bold = false;
 };
 
-HFONT MakeFont(const FontSpec& spec)
+HFONT MakeFont(const FontFace& face)
 {
-    return CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return CreateFontW(face.height, 0, 0, 0, face.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       spec.family.c_str());
+                       face.family.c_str());
 }
 
 // The character height, in pixels at the description's resolution, of a size in points.
@@ -136,7 +136,7 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
     // The form's own properties.
     int client_width = 0, client_height = 0;
     std::wstring caption;
-    FontSpec form_font;
+    FontFace form_font;
     int font_points = 8;
     int colour_index = COLOR_BTNFACE;
     int design_ppi = 96;
@@ -226,7 +226,7 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
         desc::Rect bounds;
         std::optional<std::wstring> text;
         std::wstring accessible_name;
-        std::optional<FontSpec> own_font;
+        std::optional<FontFace> own_font;
         std::optional<COLORREF> own_text_colour, own_background;
         bool fill_background = false, auto_size = !label ? false : true;
         std::string on_click, layout = "blGlyphLeft", button_kind = "bkCustom";
@@ -249,12 +249,12 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
                 accessible_name = WideFromUtf8(Take<desc::String>(property, name).text);
             } else if (p == "font") {
                 const auto& font = Take<desc::Font>(property, name);
-                FontSpec spec = form_font;
+                FontFace face = form_font;
                 if (!font.family.empty())
-                    spec.family = WideFromUtf8(font.family);
-                spec.height = scaled(DesignHeight(font.point_size.value_or(font_points), design_ppi));
-                spec.bold = font.bold.value_or(false);
-                own_font = spec;
+                    face.family = WideFromUtf8(font.family);
+                face.height = scaled(DesignHeight(font.point_size.value_or(font_points), design_ppi));
+                face.bold = font.bold.value_or(false);
+                own_font = face;
             } else if (p == "palette") {
                 const auto& palette = Take<desc::Palette>(property, name);
                 own_text_colour = RoleColour(palette, button ? "ButtonText" : edit ? "Text" : "WindowText");
