@@ -1000,10 +1000,17 @@ void Closings()
         {"the taskbar button's Close", [](Program& p) { PostMessageW(p.application, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"log-off",
          [](Program& p) {
-             DWORD_PTR agreed = 0;
-             SendMessageTimeoutW(p.main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
-             Check(agreed != 0, "log-off: the program agrees to end");
-             SendMessageTimeoutW(p.main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
+             // As the system does: every top-level window is asked, then each is told the
+             // session ends, the application's first, as it is the older window.
+             for (HWND window : {p.application, p.main}) {
+                 DWORD_PTR agreed = 0;
+                 SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
+                 Check(agreed != 0, "log-off: the program agrees to end");
+             }
+             for (HWND window : {p.application, p.main}) {
+                 DWORD_PTR done = 0;
+                 SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 2000, &done);
+             }
          }},
     };
     for (const Closing& way : ways) {

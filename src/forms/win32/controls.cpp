@@ -74,8 +74,7 @@ bool TooltipsReady()
     return ready;
 }
 
-} // namespace
-
+// Registers the label's window class once.
 void RegisterLabelClass()
 {
     static const bool registered = [] {
@@ -89,6 +88,8 @@ void RegisterLabelClass()
     }();
     (void)registered;
 }
+
+} // namespace
 
 // Edit
 
@@ -116,7 +117,7 @@ void WinEdit::SetText(std::string_view text)
 
 WinLabel::WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background, std::wstring caption,
                    bool auto_size)
-    : name_(std::move(name)), look_(look), background_(background), brush_(CreateSolidBrush(background))
+    : name_(std::move(name)), look_(look), brush_(CreateSolidBrush(background))
 {
     RegisterLabelClass();
     if (auto_size) {

@@ -53,7 +53,6 @@ private:
 
     std::string name_;
     Look look_;
-    COLORREF background_;
     HBRUSH brush_ = nullptr;
     HWND tooltip_ = nullptr;
     std::wstring hint_;
@@ -82,8 +81,5 @@ private:
     bool closes_;
     wchar_t mnemonic_ = 0;
 };
-
-// Registers the label's window class once.
-void RegisterLabelClass();
 
 } // namespace forms::win32

@@ -19,6 +19,7 @@ struct TApplication::Platform {
     HICON icon = nullptr;
 
     static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT Handle(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
     static void ReadDecimalSeparator(TApplication& application)
     {
         application.decimal_separator_ = LocaleDecimalSeparator();
@@ -212,48 +213,55 @@ void TApplication::Platform::Restore(TApplication& application)
 
 LRESULT CALLBACK TApplication::Platform::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    try {
-        switch (message) {
-        case WM_GETMINMAXINFO: {
-            // A captioned window may otherwise not be made smaller than its caption.
-            auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-            info->ptMinTrackSize = {0, 0};
-            return 0;
-        }
-        case WM_CLOSE:
+    // Nothing may unwind through the system's frames: an error is shown around this message.
+    LRESULT result = 0;
+    RunHandler([&] { result = Handle(handle, message, wparam, lparam); });
+    return result;
+}
+
+LRESULT TApplication::Platform::Handle(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_GETMINMAXINFO: {
+        // A captioned window may otherwise not be made smaller than its caption.
+        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+        info->ptMinTrackSize = {0, 0};
+        return 0;
+    }
+    case WM_CLOSE:
+        CloseMainForm(the_application);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wparam & 0xFFF0) {
+        case SC_CLOSE:
             CloseMainForm(the_application);
             return 0;
-        case WM_SYSCOMMAND:
-            switch (wparam & 0xFFF0) {
-            case SC_CLOSE:
-                CloseMainForm(the_application);
-                return 0;
-            case SC_MINIMIZE:
-                Minimize(the_application);
-                return 0;
-            case SC_RESTORE:
-                Restore(the_application);
-                return 0;
-            default:
-                break;
-            }
-            break;
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            if (wparam != 0)
-                win32::EndSession();
+        case SC_MINIMIZE:
+            Minimize(the_application);
             return 0;
-        case WM_SETTINGCHANGE:
-            if (lparam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
-                win32::LocaleChanged();
-            break;
+        case SC_RESTORE:
+            Restore(the_application);
+            return 0;
         default:
             break;
         }
-    } catch (const std::exception& error) {
-        the_application.ShowException(error);
+        break;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wparam != 0) {
+            // The session ends: the program agrees and halts at once, with the same end as
+            // after a close.
+            EndProgram(the_application);
+            ExitProcess(0);
+        }
         return 0;
+    case WM_SETTINGCHANGE:
+        if (lparam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
+            ReadDecimalSeparator(the_application);
+        break;
+    default:
+        break;
     }
     return DefWindowProcW(handle, message, wparam, lparam);
 }
@@ -263,18 +271,6 @@ namespace win32 {
 HICON ApplicationIcon()
 {
     return TApplication::Platform::IconOf(the_application);
-}
-
-void EndSession()
-{
-    // The session ends: the program agrees and halts at once, with the same end as after a close.
-    TApplication::Platform::EndProgram(the_application);
-    ExitProcess(0);
-}
-
-void LocaleChanged()
-{
-    TApplication::Platform::ReadDecimalSeparator(the_application);
 }
 
 void Minimize()

@@ -37,10 +37,6 @@ std::wstring WideFromAnsi(std::string_view ansi)
 {
     return ToWide(CP_ACP, ansi);
 }
-std::string AnsiFromWide(std::wstring_view wide)
-{
-    return FromWide(CP_ACP, wide);
-}
 std::string Utf8FromWide(std::wstring_view wide)
 {
     return FromWide(CP_UTF8, wide);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The form over Win32: its window built from the description, scaled to the screen's resolution,
-// and what the dialog manager, the window menu and the session send it.
+// and what the dialog manager and the window menu send it.
 #include "forms/tform.h"
 
 #include "forms/dispatch.h"
@@ -249,12 +249,12 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
                 accessible_name = WideFromUtf8(Take<desc::String>(property, name).text);
             } else if (p == "font") {
                 const auto& font = Take<desc::Font>(property, name);
-                FontFace face = form_font;
+                FontFace font_face = form_font;
                 if (!font.family.empty())
-                    face.family = WideFromUtf8(font.family);
-                face.height = scaled(DesignHeight(font.point_size.value_or(font_points), design_ppi));
-                face.bold = font.bold.value_or(false);
-                own_font = face;
+                    font_face.family = WideFromUtf8(font.family);
+                font_face.height = scaled(DesignHeight(font.point_size.value_or(font_points), design_ppi));
+                font_face.bold = font.bold.value_or(false);
+                own_font = font_face;
             } else if (p == "palette") {
                 const auto& palette = Take<desc::Palette>(property, name);
                 own_text_colour = RoleColour(palette, button ? "ButtonText" : edit ? "Text" : "WindowText");
@@ -536,16 +536,6 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
             return 0;
         }
         break;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wparam != 0)
-            EndSession();
-        return 0;
-    case WM_SETTINGCHANGE:
-        if (lparam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
-            LocaleChanged();
-        break;
     default:
         break;
     }
@@ -567,30 +557,13 @@ void TForm::Close()
 
 std::vector<TForm::Built> TForm::Build(std::string_view description, std::string_view class_name)
 {
-    std::string name(description);
-    std::string bytes;
-    if (const std::optional<std::string_view> resource = ResourceBytes(name.c_str())) {
-        bytes = *resource;
-    } else {
-        // Tests give a file instead of a resource.
-        const std::size_t cut = name.find_last_of("\\/");
-        if (cut != std::string::npos)
-            name = name.substr(cut + 1);
-        HANDLE file = description.find_first_of("\\/.") == std::string_view::npos
-                          ? INVALID_HANDLE_VALUE
-                          : CreateFileA(std::string(description).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            Fail("Resource " + name + " not found");
-        char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
-            bytes.append(chunk, got);
-        CloseHandle(file);
-    }
+    const std::string name(description);
+    const std::optional<std::string_view> bytes = ResourceBytes(name.c_str());
+    if (!bytes)
+        Fail("Resource " + name + " not found");
     std::vector<TFormWindow::Made> made;
     try {
-        made = window_->Build(bytes, class_name);
+        made = window_->Build(*bytes, class_name);
     } catch (const EReadError& error) {
         Fail("Error reading " + name + ": " + error.Message());
     }

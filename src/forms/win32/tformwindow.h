@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The form's window: built from the description, it owns the controls, keeps the tab order and
-// the focus, and turns what the dialog manager, the window menu and the session send it into the
-// form's requests.
+// the focus, and turns what the dialog manager and the window menu send it into the form's
+// requests.
 #pragma once
 
 #include "forms/tcontrols.h"
@@ -24,7 +24,6 @@ public:
     TFormWindow& operator=(const TFormWindow&) = delete;
 
     HWND Handle() const { return handle_; }
-    TForm& Form() const { return form_; }
 
     struct Made {
         TControl* control;
@@ -65,7 +64,6 @@ private:
     // Accessible names, set once the window is shown (they need COM, which a start-up without a
     // screen reader would otherwise wait for).
     std::vector<std::pair<HWND, std::wstring>> accessible_names_;
-    bool activated_once_ = false;
 };
 
 } // namespace forms
