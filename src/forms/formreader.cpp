@@ -11,15 +11,30 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <utility>
 
 namespace forms::desc {
 
+const char* KindOf(const Value& value)
+{
+    static constexpr const char* kKinds[] = {"string", "number", "bool", "rect", "font", "palette", "pixmap"};
+    static_assert(std::size(kKinds) == std::variant_size_v<Value>);
+    return kKinds[value.index()];
+}
+
+void WrongKind(const Property& property, std::string_view owner)
+{
+    throw EReadError(std::string(owner) + "." + property.name + " cannot be set from a " + KindOf(property.value)
+                     + " value");
+}
+
 const Property* Widget::Find(std::string_view property) const
 {
     for (const Property& candidate : properties) {
-        if (candidate.name == property) return &candidate;
+        if (candidate.name == property)
+            return &candidate;
     }
     return nullptr;
 }
@@ -35,7 +50,10 @@ struct Where {
     std::string_view property;
 };
 
-void Add(std::string& text, std::string_view part) { text += part; }
+void Add(std::string& text, std::string_view part)
+{
+    text += part;
+}
 
 void Add(std::string& text, const Where& where)
 {
@@ -52,11 +70,17 @@ std::string Cat(const Parts&... parts)
     return text;
 }
 
-[[noreturn]] void Fail(std::string message) { throw EReadError(std::move(message)); }
+[[noreturn]] void Fail(std::string message)
+{
+    throw EReadError(std::move(message));
+}
 
 constexpr std::string_view kNotRead = ", which this program does not read";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool IsBlank(std::string_view text)
 {
@@ -65,8 +89,10 @@ bool IsBlank(std::string_view text)
 
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -81,23 +107,29 @@ std::optional<int> ParseInt(std::string_view text, std::int64_t low = std::numer
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     std::int64_t magnitude = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > std::int64_t{1} << 32) return std::nullopt;
+        if (magnitude > std::int64_t{1} << 32)
+            return std::nullopt;
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < low || value > high) return std::nullopt;
+    if (value < low || value > high)
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
 std::optional<bool> ParseBool(std::string_view text)
 {
     text = Trimmed(text);
-    if (text == "true") return true;
-    if (text == "false") return false;
+    if (text == "true")
+        return true;
+    if (text == "false")
+        return false;
     return std::nullopt;
 }
 
@@ -107,9 +139,11 @@ std::size_t PartIndex(const std::string_view (&names)[N], bool (&seen)[N], std::
                       std::string_view kind)
 {
     const auto at = std::find(std::begin(names), std::end(names), part);
-    if (at == std::end(names)) Fail(Cat(where, ": the ", kind, " value has the element ", part, kNotRead));
+    if (at == std::end(names))
+        Fail(Cat(where, ": the ", kind, " value has the element ", part, kNotRead));
     const auto index = static_cast<std::size_t>(at - std::begin(names));
-    if (seen[index]) Fail(Cat(where, ": the ", kind, " value cannot be read"));
+    if (seen[index])
+        Fail(Cat(where, ": the ", kind, " value cannot be read"));
     seen[index] = true;
     return index;
 }
@@ -131,7 +165,8 @@ private:
     std::optional<std::string_view> Attribute(std::string_view name) const
     {
         for (const xml::Attribute& attribute : reader_.Attributes()) {
-            if (attribute.name == name) return attribute.value;
+            if (attribute.name == name)
+                return attribute.value;
         }
         return std::nullopt;
     }
@@ -161,7 +196,8 @@ private:
             case Token::kEndElement:
                 return;
             case Token::kText:
-                if (!IsBlank(reader_.Text())) Fail(Cat(who, " has text between its parts", kNotRead));
+                if (!IsBlank(reader_.Text()))
+                    Fail(Cat(who, " has text between its parts", kNotRead));
                 break;
             case Token::kEndDocument:
                 Fail("the document ends early"); // the XML reader has said so already
@@ -195,8 +231,10 @@ private:
         int depth = 1;
         while (depth > 0) {
             const Token token = reader_.Next();
-            if (token == Token::kStartElement) ++depth;
-            else if (token == Token::kEndElement) --depth;
+            if (token == Token::kStartElement)
+                ++depth;
+            else if (token == Token::kEndElement)
+                --depth;
         }
     }
 
@@ -216,12 +254,15 @@ private:
 
 Document Builder::Read()
 {
-    if (reader_.Next() != Token::kStartElement || reader_.Name() != "ui") Fail("not a form description");
+    if (reader_.Next() != Token::kStartElement || reader_.Name() != "ui")
+        Fail("not a form description");
     constexpr std::string_view kWho = "the description";
     OnlyAttributes({"version"}, kWho);
     const auto version = Attribute("version");
-    if (!version) Fail("the description gives no version");
-    if (*version != "4.0") Fail(Cat("the description is of version ", *version, kNotRead));
+    if (!version)
+        Fail("the description gives no version");
+    if (*version != "4.0")
+        Fail(Cat("the description is of version ", *version, kNotRead));
 
     Document document;
     bool has_class = false;
@@ -230,17 +271,18 @@ Document Builder::Read()
     bool has_tab_stops = false;
     bool has_connections = false;
     auto once = [](bool& seen, std::string_view part) {
-        if (seen) Fail(Cat("the description has a second ", part));
+        if (seen)
+            Fail(Cat("the description has a second ", part));
         seen = true;
     };
     Children(kWho, [&](std::string_view part) {
         if (part == "class") {
             once(has_class, part);
             OnlyAttributes({}, "class");
-            document.class_name = Trimmed(LeafText([](std::string_view inner) {
-                Fail(Cat("class has the element ", inner, kNotRead));
-            }));
-            if (document.class_name.empty()) Fail("the description names no class");
+            document.class_name =
+                Trimmed(LeafText([](std::string_view inner) { Fail(Cat("class has the element ", inner, kNotRead)); }));
+            if (document.class_name.empty())
+                Fail("the description names no class");
         } else if (part == "widget") {
             once(has_widget, part);
             document.root = ReadWidget();
@@ -262,8 +304,10 @@ Document Builder::Read()
             Fail(Cat("the description has the element ", part, kNotRead));
         }
     });
-    if (!has_widget) Fail("not a form description");
-    if (!has_class) Fail("the description names no class");
+    if (!has_widget)
+        Fail("not a form description");
+    if (!has_class)
+        Fail("the description names no class");
     reader_.Next(); // the end of the document, or what follows the root that should not
 
     // Names unique among the widgets, and each tab stop one of them.
@@ -273,11 +317,13 @@ Document Builder::Read()
         const Widget* widget = open.back();
         open.pop_back();
         names.push_back(widget->name);
-        for (const Widget& child : widget->children) open.push_back(&child);
+        for (const Widget& child : widget->children)
+            open.push_back(&child);
     }
     std::sort(names.begin(), names.end());
     const auto twice = std::adjacent_find(names.begin(), names.end());
-    if (twice != names.end()) Fail(Cat("two controls are named ", *twice));
+    if (twice != names.end())
+        Fail(Cat("two controls are named ", *twice));
     for (const std::string& stop : document.tab_stops) {
         if (!std::binary_search(names.begin(), names.end(), std::string_view(stop)))
             Fail(Cat("tab stop ", stop, " is not a control"));
@@ -289,12 +335,13 @@ void Builder::ReadTabStops(Document& document)
 {
     OnlyAttributes({}, "tabstops");
     Children("tabstops", [&](std::string_view part) {
-        if (part != "tabstop") Fail(Cat("tabstops has the element ", part, kNotRead));
+        if (part != "tabstop")
+            Fail(Cat("tabstops has the element ", part, kNotRead));
         OnlyAttributes({}, "a tab stop");
-        const std::string_view name = Trimmed(LeafText([](std::string_view inner) {
-            Fail(Cat("a tab stop has the element ", inner, kNotRead));
-        }));
-        if (name.empty()) Fail("a tab stop names no control");
+        const std::string_view name = Trimmed(
+            LeafText([](std::string_view inner) { Fail(Cat("a tab stop has the element ", inner, kNotRead)); }));
+        if (name.empty())
+            Fail("a tab stop names no control");
         document.tab_stops.emplace_back(name);
     });
 }
@@ -305,8 +352,10 @@ Widget Builder::ReadWidget()
     widget.line = reader_.Line();
     const auto class_name = Attribute("class");
     const auto name = Attribute("name");
-    if (!class_name || class_name->empty()) Fail("a widget has no class");
-    if (!name || name->empty()) Fail(Cat("a widget of class ", *class_name, " has no name"));
+    if (!class_name || class_name->empty())
+        Fail("a widget has no class");
+    if (!name || name->empty())
+        Fail(Cat("a widget of class ", *class_name, " has no name"));
     widget.class_name = *class_name;
     widget.name = *name;
     OnlyAttributes({"class", "name"}, widget.name);
@@ -328,10 +377,12 @@ Widget Builder::ReadWidget()
     // The children are done with the scratch list by now.
     std::vector<std::string_view>& names = scratch_;
     names.clear();
-    for (const Property& property : widget.properties) names.push_back(property.name);
+    for (const Property& property : widget.properties)
+        names.push_back(property.name);
     std::sort(names.begin(), names.end());
     const auto twice = std::adjacent_find(names.begin(), names.end());
-    if (twice != names.end()) Fail(Cat(widget.name, " has the property ", *twice, " twice"));
+    if (twice != names.end())
+        Fail(Cat(widget.name, " has the property ", *twice, " twice"));
     return widget;
 }
 
@@ -340,22 +391,26 @@ void Builder::ReadProperty(Widget& widget)
     Property property;
     property.line = reader_.Line();
     const auto name = Attribute("name");
-    if (!name || name->empty()) Fail(Cat(widget.name, " has a property with no name"));
+    if (!name || name->empty())
+        Fail(Cat(widget.name, " has a property with no name"));
     property.name = *name;
     const Where where{widget.name, *name};
     OnlyAttributes({"name", "stdset"}, where);
     if (const auto stdset = Attribute("stdset")) {
-        if (*stdset != "0" && *stdset != "1") Fail(Cat(where, " has stdset=\"", *stdset, "\"", kNotRead));
+        if (*stdset != "0" && *stdset != "1")
+            Fail(Cat(where, " has stdset=\"", *stdset, "\"", kNotRead));
         property.stdset = *stdset == "1";
     }
 
     bool has_value = false;
     Children(where, [&](std::string_view kind) {
-        if (has_value) Fail(Cat(where, " has no single value"));
+        if (has_value)
+            Fail(Cat(where, " has no single value"));
         has_value = true;
         property.value = ReadValue(where, kind);
     });
-    if (!has_value) Fail(Cat(where, " has no single value"));
+    if (!has_value)
+        Fail(Cat(where, " has no single value"));
     widget.properties.push_back(std::move(property));
 }
 
@@ -366,28 +421,35 @@ Value Builder::ReadValue(const Where& where, std::string_view kind)
     if (kind == "string") {
         // The translator's notes are Designer's business; notr says whether it would translate.
         OnlyAttributes({"notr", "comment", "extracomment"}, where, ": the string value");
-        if (const auto notr = Attribute("notr"); notr && *notr != "true" && *notr != "false") cannot();
+        if (const auto notr = Attribute("notr"); notr && *notr != "true" && *notr != "false")
+            cannot();
         return String{std::string(LeafText(no_parts))};
     }
     if (kind == "number") {
         OnlyAttributes({}, where, ": the number value");
         const auto number = ParseInt(LeafText(no_parts));
-        if (!number) cannot();
+        if (!number)
+            cannot();
         return *number;
     }
     if (kind == "bool") {
         OnlyAttributes({}, where, ": the bool value");
         const auto on = ParseBool(LeafText(no_parts));
-        if (!on) cannot();
+        if (!on)
+            cannot();
         return *on;
     }
-    if (kind == "rect") return ReadRect(where);
-    if (kind == "font") return ReadFont(where);
-    if (kind == "palette") return ReadPalette(where);
+    if (kind == "rect")
+        return ReadRect(where);
+    if (kind == "font")
+        return ReadFont(where);
+    if (kind == "palette")
+        return ReadPalette(where);
     if (kind == "pixmap") {
         OnlyAttributes({}, where, ": the pixmap value");
         const std::string_view path = Trimmed(LeafText(no_parts));
-        if (path.empty()) cannot();
+        if (path.empty())
+            cannot();
         return Pixmap{std::string(path)};
     }
     Fail(Cat(where, " has a value of kind ", kind, kNotRead));
@@ -397,9 +459,11 @@ Value Builder::ReadValue(const Where& where, std::string_view kind)
 int Builder::ReadNumberPart(const Where& where, std::string_view kind, std::int64_t low, std::int64_t high)
 {
     auto cannot = [&] { Fail(Cat(where, ": the ", kind, " value cannot be read")); };
-    if (!reader_.Attributes().empty()) cannot();
+    if (!reader_.Attributes().empty())
+        cannot();
     const auto number = ParseInt(LeafText([&](std::string_view) { cannot(); }), low, high);
-    if (!number) cannot();
+    if (!number)
+        cannot();
     return *number;
 }
 
@@ -414,7 +478,8 @@ Rect Builder::ReadRect(const Where& where)
         *fields[PartIndex(kNames, seen, part, where, "rect")] =
             ReadNumberPart(where, "rect", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     });
-    if (!All(seen)) Fail(Cat(where, ": the rect value cannot be read"));
+    if (!All(seen))
+        Fail(Cat(where, ": the rect value cannot be read"));
     return rect;
 }
 
@@ -425,18 +490,23 @@ Font Builder::ReadFont(const Where& where)
     bool has_family = false;
     auto cannot = [&] { Fail(Cat(where, ": the font value cannot be read")); };
     Children(where, [&](std::string_view part) {
-        if (!reader_.Attributes().empty()) cannot();
+        if (!reader_.Attributes().empty())
+            cannot();
         if (part == "family") {
-            if (has_family) cannot();
+            if (has_family)
+                cannot();
             has_family = true;
             font.family = Trimmed(LeafText([&](std::string_view) { cannot(); }));
         } else if (part == "pointsize") {
-            if (font.point_size) cannot();
+            if (font.point_size)
+                cannot();
             font.point_size = ReadNumberPart(where, "font", 1, std::numeric_limits<int>::max());
         } else if (part == "bold") {
-            if (font.bold) cannot();
+            if (font.bold)
+                cannot();
             font.bold = ParseBool(LeafText([&](std::string_view) { cannot(); }));
-            if (!font.bold) cannot();
+            if (!font.bold)
+                cannot();
         } else {
             Fail(Cat(where, ": the font value has the element ", part, kNotRead));
         }
@@ -453,17 +523,22 @@ Palette Builder::ReadPalette(const Where& where)
     auto cannot = [&] { Fail(Cat(where, ": the palette value cannot be read")); };
     Children(where, [&](std::string_view group_name) {
         const std::string_view group = kGroups[PartIndex(kGroups, seen, group_name, where, "palette")];
-        if (!reader_.Attributes().empty()) cannot();
+        if (!reader_.Attributes().empty())
+            cannot();
         Children(where, [&](std::string_view entry) {
-            if (entry != "colorrole") Fail(Cat(where, ": the palette value has the element ", entry, kNotRead));
+            if (entry != "colorrole")
+                Fail(Cat(where, ": the palette value has the element ", entry, kNotRead));
             OnlyAttributes({"role"}, where, ": a colour role");
             const auto role = Attribute("role");
-            if (!role || role->empty()) cannot();
+            if (!role || role->empty())
+                cannot();
             Palette::Entry item{std::string(group), std::string(*role), {}};
             bool has_brush = false;
             Children(where, [&](std::string_view brush) {
-                if (brush != "brush") Fail(Cat(where, ": the palette value has the element ", brush, kNotRead));
-                if (has_brush) cannot();
+                if (brush != "brush")
+                    Fail(Cat(where, ": the palette value has the element ", brush, kNotRead));
+                if (has_brush)
+                    cannot();
                 has_brush = true;
                 OnlyAttributes({"brushstyle"}, where, ": a brush");
                 // Only solid colours; a pattern would be drawn otherwise than described.
@@ -471,14 +546,18 @@ Palette Builder::ReadPalette(const Where& where)
                     Fail(Cat(where, ": the palette value has a brush of style ", *style, kNotRead));
                 bool has_color = false;
                 Children(where, [&](std::string_view color) {
-                    if (color != "color") Fail(Cat(where, ": the palette value has the element ", color, kNotRead));
-                    if (has_color) cannot();
+                    if (color != "color")
+                        Fail(Cat(where, ": the palette value has the element ", color, kNotRead));
+                    if (has_color)
+                        cannot();
                     has_color = true;
                     item.color = ReadColor(where);
                 });
-                if (!has_color) cannot();
+                if (!has_color)
+                    cannot();
             });
-            if (!has_brush) cannot();
+            if (!has_brush)
+                cannot();
             palette.entries.push_back(std::move(item));
         });
     });
@@ -492,7 +571,8 @@ Color Builder::ReadColor(const Where& where)
     Color color;
     if (const auto alpha = Attribute("alpha")) {
         const auto value = ParseInt(*alpha, 0, 255);
-        if (!value) cannot();
+        if (!value)
+            cannot();
         color.alpha = static_cast<std::uint8_t>(*value);
     }
     std::uint8_t* const fields[] = {&color.red, &color.green, &color.blue};
@@ -502,12 +582,16 @@ Color Builder::ReadColor(const Where& where)
         *fields[PartIndex(kNames, seen, part, where, "palette")] =
             static_cast<std::uint8_t>(ReadNumberPart(where, "palette", 0, 255));
     });
-    if (!All(seen)) cannot();
+    if (!All(seen))
+        cannot();
     return color;
 }
 
 } // namespace
 
-Document Read(std::string_view bytes) { return Builder(bytes).Read(); }
+Document Read(std::string_view bytes)
+{
+    return Builder(bytes).Read();
+}
 
 } // namespace forms::desc

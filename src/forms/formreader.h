@@ -46,7 +46,7 @@ struct Color {
 };
 
 struct Font {
-    std::string family;                 // empty if not given
+    std::string family; // empty if not given
     std::optional<int> point_size;
     std::optional<bool> bold;
     friend bool operator==(const Font&, const Font&) = default;
@@ -83,7 +83,7 @@ struct Property {
     std::string name;
     bool stdset = true; // false for stdset="0", the program's own (dynamic) properties
     Value value;
-    int line = 0;       // where it was, for messages
+    int line = 0; // where it was, for messages
 };
 
 struct Widget {
@@ -97,13 +97,29 @@ struct Widget {
 };
 
 struct Document {
-    std::string class_name;            // <class>
-    Widget root;                       // the form itself
+    std::string class_name;             // <class>
+    Widget root;                        // the form itself
     std::vector<std::string> tab_stops; // <tabstops>
     // <customwidgets> and an empty <connections/> are accepted and carry nothing the forms use.
 };
 
 // Throws EReadError with a plain sentence (no resource name: the caller adds "Error reading X: ").
 Document Read(std::string_view bytes);
+
+// The kind of a value as the description writes it: "string", "number", "bool", "rect", ...
+const char* KindOf(const Value& value);
+
+[[noreturn]] void WrongKind(const Property& property, std::string_view owner);
+
+// A property's value as the kind V a backend takes it in; otherwise EReadError
+// "OWNER.NAME cannot be set from a KIND value".
+template <class V>
+const V& ValueAs(const Property& property, std::string_view owner)
+{
+    const V* value = std::get_if<V>(&property.value);
+    if (value == nullptr)
+        WrongKind(property, owner);
+    return *value;
+}
 
 } // namespace forms::desc

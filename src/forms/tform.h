@@ -46,8 +46,7 @@ protected:
     public:
         template <class C>
         Field(const char* name, C* T::*member)
-            : name_(name), class_name_(C::kClassName),
-              bind_([member](T& form, TControl* control) {
+            : name_(name), class_name_(C::kClassName), bind_([member](T& form, TControl* control) {
                   auto* typed = dynamic_cast<C*>(control);
                   if (typed != nullptr)
                       form.*member = typed;
@@ -67,9 +66,9 @@ protected:
         void (T::*method_)(TObject* Sender);
     };
 
-    // Reads the description, a resource of the program ("TFORM1") or a file path (tests), into
-    // this form: the window's properties, its controls, then the members and handlers. Called
-    // from the derived constructor, once the members it fills exist.
+    // Reads the description, a resource of the program ("TFORM1"; the Qt backend's tests also
+    // give a file path), into this form: the window's properties, its controls, then the members
+    // and handlers. Called from the derived constructor, once the members it fills exist.
     template <class T>
     void ReadDescription(std::string_view description, std::string_view class_name,
                          std::initializer_list<Field<T>> fields, std::initializer_list<Handler<T>> handlers);

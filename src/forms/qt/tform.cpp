@@ -2,7 +2,6 @@
 // Reading a form's description into its window, and binding its buttons' handlers.
 #include "forms/tform.h"
 
-#include "forms/dispatch.h"
 #include "forms/formreader.h"
 #include "forms/qt/text.h"
 #include "forms/qt/tformloader.h"
@@ -72,11 +71,6 @@ void TForm::Finish()
         Fail("Error reading " + window_->description_name_ + ": " + error.Message());
     }
     window_->tab_stops_.clear();
-}
-
-void TForm::Bind(TBitBtn& button, std::function<void(TObject*)> handler)
-{
-    button.OnClick = [handler = std::move(handler)](TObject* Sender) { RunHandler([&] { handler(Sender); }); };
 }
 
 } // namespace forms

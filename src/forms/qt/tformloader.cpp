@@ -29,13 +29,6 @@ namespace {
     throw EReadError(problem);
 }
 
-const char* KindOf(const desc::Value& value)
-{
-    static constexpr const char* kKinds[] = {"string", "number", "bool", "rect", "font", "palette", "pixmap"};
-    static_assert(std::size(kKinds) == std::variant_size_v<desc::Value>);
-    return kKinds[value.index()];
-}
-
 // What a property is being read into: the widget, its class as the description names it, and
 // the design resolution for its font.
 struct Target {
@@ -54,10 +47,7 @@ public:
     template <class T>
     const T& Value() const
     {
-        const T* value = std::get_if<T>(&property_.value);
-        if (value == nullptr)
-            Fail(Where() + " cannot be set from a " + KindOf(property_.value) + " value");
-        return *value;
+        return desc::ValueAs<T>(property_, target_.name);
     }
 
     const std::string& Text() const { return Value<desc::String>().text; }
@@ -76,7 +66,7 @@ public:
 
     [[noreturn]] void Unreadable() const
     {
-        Fail(Where() + ": the " + KindOf(property_.value) + " value cannot be read");
+        Fail(Where() + ": the " + desc::KindOf(property_.value) + " value cannot be read");
     }
     [[noreturn]] void Unknown() const { Fail(property_.name + " is not a property of " + target_.class_name); }
 

@@ -27,21 +27,6 @@ using namespace win32;
     throw EReadError(std::move(sentence));
 }
 
-const char* KindOf(const desc::Value& value)
-{
-    static constexpr const char* kinds[] = {"string", "number", "bool", "rect", "font", "palette", "pixmap"};
-    return kinds[value.index()];
-}
-
-template <class V>
-const V& Take(const desc::Property& property, const std::string& owner)
-{
-    const V* value = std::get_if<V>(&property.value);
-    if (value == nullptr)
-        Problem(owner + "." + property.name + " cannot be set from a " + KindOf(property.value) + " value");
-    return *value;
-}
-
 // The colour a palette gives a role in the active group.
 std::optional<COLORREF> RoleColour(const desc::Palette& palette, std::string_view role)
 {
@@ -144,20 +129,20 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
     for (const desc::Property& property : root.properties) {
         const std::string& p = property.name;
         if (p == "geometry") {
-            const auto& rect = Take<desc::Rect>(property, form_name);
+            const auto& rect = desc::ValueAs<desc::Rect>(property, form_name);
             client_width = rect.width;
             client_height = rect.height;
         } else if (p == "windowTitle") {
-            caption = WideFromUtf8(Take<desc::String>(property, form_name).text);
+            caption = WideFromUtf8(desc::ValueAs<desc::String>(property, form_name).text);
         } else if (p == "font") {
-            const auto& font = Take<desc::Font>(property, form_name);
+            const auto& font = desc::ValueAs<desc::Font>(property, form_name);
             if (!font.family.empty())
                 form_font.family = WideFromUtf8(font.family);
             if (font.point_size)
                 font_points = *font.point_size;
             form_font.bold = font.bold.value_or(false);
         } else if (p == "Color") {
-            const std::string& colour = Take<desc::String>(property, form_name).text;
+            const std::string& colour = desc::ValueAs<desc::String>(property, form_name).text;
             if (colour == "clBtnFace")
                 colour_index = COLOR_BTNFACE;
             else if (colour == "clWindow")
@@ -166,7 +151,7 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
                 Problem(form_name + ".Color: " + colour + " is not a colour of this program");
         } else if (p == "Left" || p == "Top") {
             // Kept, not used: the window system places the window.
-            (void)Take<int>(property, form_name);
+            (void)desc::ValueAs<int>(property, form_name);
         } else if (p == "PixelsPerInch") {
             if (!std::holds_alternative<int>(property.value))
                 Problem("PixelsPerInch is not a number");
@@ -174,7 +159,7 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
             if (design_ppi <= 0)
                 Problem("PixelsPerInch is not positive");
         } else if (p == "TextHeight") {
-            text_height = Take<int>(property, form_name);
+            text_height = desc::ValueAs<int>(property, form_name);
         } else {
             Problem(p + " is not a property of " + document.class_name);
         }
@@ -244,11 +229,11 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
             if (!any && !of_label && !of_edit && !of_button)
                 Problem(p + " is not a property of " + kind);
             if (p == "geometry") {
-                bounds = Take<desc::Rect>(property, name);
+                bounds = desc::ValueAs<desc::Rect>(property, name);
             } else if (p == "accessibleName") {
-                accessible_name = WideFromUtf8(Take<desc::String>(property, name).text);
+                accessible_name = WideFromUtf8(desc::ValueAs<desc::String>(property, name).text);
             } else if (p == "font") {
-                const auto& font = Take<desc::Font>(property, name);
+                const auto& font = desc::ValueAs<desc::Font>(property, name);
                 FontFace font_face = form_font;
                 if (!font.family.empty())
                     font_face.family = WideFromUtf8(font.family);
@@ -256,27 +241,27 @@ std::vector<TFormWindow::Made> TFormWindow::Build(std::string_view bytes, std::s
                 font_face.bold = font.bold.value_or(false);
                 own_font = font_face;
             } else if (p == "palette") {
-                const auto& palette = Take<desc::Palette>(property, name);
+                const auto& palette = desc::ValueAs<desc::Palette>(property, name);
                 own_text_colour = RoleColour(palette, button ? "ButtonText" : edit ? "Text" : "WindowText");
                 own_background = RoleColour(palette, edit ? "Base" : "Window");
             } else if (p == "text") {
-                text = WideFromUtf8(Take<desc::String>(property, name).text);
+                text = WideFromUtf8(desc::ValueAs<desc::String>(property, name).text);
             } else if (p == "autoFillBackground") {
-                fill_background = Take<bool>(property, name);
+                fill_background = desc::ValueAs<bool>(property, name);
             } else if (p == "AutoSize") {
-                auto_size = Take<bool>(property, name);
+                auto_size = desc::ValueAs<bool>(property, name);
             } else if (p == "OnClick") {
-                on_click = Take<desc::String>(property, name).text;
+                on_click = desc::ValueAs<desc::String>(property, name).text;
             } else if (p == "Glyph") {
-                glyph_path = Take<desc::Pixmap>(property, name).path;
+                glyph_path = desc::ValueAs<desc::Pixmap>(property, name).path;
             } else if (p == "NumGlyphs") {
-                given_num_glyphs = Take<int>(property, name);
+                given_num_glyphs = desc::ValueAs<int>(property, name);
             } else if (p == "Layout") {
-                layout = Take<desc::String>(property, name).text;
+                layout = desc::ValueAs<desc::String>(property, name).text;
                 if (layout != "blGlyphLeft" && layout != "blGlyphRight")
                     Problem(name + ".Layout: " + layout + " is not a layout of this program");
             } else if (p == "Kind") {
-                button_kind = Take<desc::String>(property, name).text;
+                button_kind = desc::ValueAs<desc::String>(property, name).text;
                 if (button_kind != "bkCustom" && button_kind != "bkClose")
                     Problem(name + ".Kind: " + button_kind + " is not a kind of this program");
             }
@@ -576,11 +561,6 @@ std::vector<TForm::Built> TForm::Build(std::string_view description, std::string
 void TForm::Finish()
 {
     window_->Finish();
-}
-
-void TForm::Bind(TBitBtn& button, std::function<void(TObject*)> handler)
-{
-    button.OnClick = [handler = std::move(handler)](TObject* Sender) { RunHandler([&] { handler(Sender); }); };
 }
 
 } // namespace forms
