@@ -9,13 +9,15 @@ namespace calc {
 
 namespace {
 
+constexpr std::string_view kInvalidEnd = "' is not a valid integer value";
+
 [[noreturn]] void ThrowInvalid(std::string_view text)
 {
     std::string message;
-    message.reserve(text.size() + 32);
+    message.reserve(text.size() + 1 + kInvalidEnd.size());
     message += '\'';
     message += text;
-    message += "' is not a valid integer value";
+    message += kInvalidEnd;
     throw EConvertError(std::move(message));
 }
 
@@ -192,6 +194,13 @@ char DecimalSeparatorFromSymbol(std::string_view symbol) noexcept
 {
     if (symbol.size() == 1 && static_cast<unsigned char>(symbol[0]) < 0x80) return symbol[0];
     return '.';
+}
+
+std::optional<std::string_view> QuotedInvalidText(std::string_view message) noexcept
+{
+    if (message.size() < 1 + kInvalidEnd.size() || message.front() != '\'' || !message.ends_with(kInvalidEnd))
+        return std::nullopt;
+    return message.substr(1, message.size() - 1 - kInvalidEnd.size());
 }
 
 std::string ErrorBoxText(std::string_view message)

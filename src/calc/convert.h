@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace calc {
 //   "$FFFFFFFF" -> -1   "-$FFFFFFFF" -> 1   "0x1F" -> 31   "x1a" -> 26   "00x1" -> EConvertError
 // Throws EConvertError("'<text>' is not a valid integer value") with the text as given.
 std::int32_t StrToInt(std::string_view text);
+
+// The text a conversion message quotes, as given; none for any other message.
+//   "'12a' is not a valid integer value" -> "12a"   "'' is not a valid integer value" -> ""
+//   "Division by zero" -> none
+std::optional<std::string_view> QuotedInvalidText(std::string_view message) noexcept;
 
 // Room for the longest text any conversion here writes: "-4.61168601198494E18" has 20 bytes.
 inline constexpr std::size_t kMaxNumberText = 24;

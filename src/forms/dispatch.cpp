@@ -4,6 +4,7 @@
 #include "calc/convert.h"
 #include "calc/errors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -43,6 +44,32 @@ std::string ErrorBoxText(const std::exception& error)
 {
     const auto* own = dynamic_cast<const calc::Exception*>(&error);
     return calc::ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
+}
+
+ErrorBoxDisplay ErrorBoxDisplayOf(const std::exception& error)
+{
+    ErrorBoxDisplay display{ErrorBoxText(error), {}, {}};
+    const auto* conversion = dynamic_cast<const calc::EConvertError*>(&error);
+    if (conversion == nullptr)
+        return display;
+    const std::optional<std::string_view> typed = calc::QuotedInvalidText(conversion->Message());
+    const auto beyond_ascii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    if (!typed || std::none_of(typed->begin(), typed->end(), beyond_ascii))
+        return display;
+    // The quoted text starts right after the opening apostrophe.
+    const std::string whole = std::move(display.before);
+    display.before = whole.substr(0, 1);
+    display.isolated = std::string(*typed);
+    display.after = whole.substr(1 + typed->size());
+    return display;
+}
+
+std::string Utf8DisplayText(const ErrorBoxDisplay& display)
+{
+    if (!display.Isolates())
+        return display.before;
+    // U+2068 and U+2069 in UTF-8.
+    return display.before + "\xE2\x81\xA8" + display.isolated + "\xE2\x81\xA9" + display.after;
 }
 
 } // namespace forms

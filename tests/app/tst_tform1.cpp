@@ -504,7 +504,7 @@ void TestTForm1::ErrorBoxes_data()
     QTest::newRow("Cyrillic") << "12я"
                               << "5"
                               << "BitBtn1"
-                              << "'12я' is not a valid integer value.";
+                              << "'\u206812я\u2069' is not a valid integer value.";
     QTest::newRow("blanks kept") << " 7 "
                                  << "5"
                                  << "BitBtn2"

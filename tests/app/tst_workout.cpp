@@ -17,6 +17,7 @@
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "forms/dispatch.h"
 #include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
 
@@ -321,7 +322,8 @@ void Workout::Fire(Command command)
         (gcd ? label1_ : label2_) = ToQString(shown.view());
         ++outcomes[gcd ? 0 : 2];
     } catch (const calc::Exception& error) {
-        expected_boxes_ << ToQString(calc::ErrorBoxText(error.Message()));
+        // As the box shows it: the typed text set apart where it goes beyond ASCII.
+        expected_boxes_ << ToQString(forms::Utf8DisplayText(forms::ErrorBoxDisplayOf(error)));
         ++outcomes[gcd ? 1 : 3];
     }
     try {

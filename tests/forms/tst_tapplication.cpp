@@ -11,12 +11,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using forms::Application;
@@ -52,6 +56,9 @@ private slots:
     void ErrorBox();
     void ErrorBoxOfOtherErrors();
     void ErrorBoxIsOwnedByTheActiveWindow();
+    void ErrorBoxFitsTheScreen_data();
+    void ErrorBoxFitsTheScreen();
+    void RightToLeftTextStaysInsideTheSentence();
 
     void FormReferenceIsSetBeforeConstruction();
     void FailedStartupShowsApplicationErrorAndExitsWithOne();
@@ -144,9 +151,11 @@ void TestTApplication::ErrorBox_data()
     QTest::newRow("ends in a colon") << QByteArray("x:") << "x:.";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("Cyrillic text") << QByteArray("'12я' is not a valid integer value")
-                                   << "'12я' is not a valid integer value.";
+                                   << "'\u206812я\u2069' is not a valid integer value.";
     QTest::newRow("markup stays text") << QByteArray("'<b>1</b>' is not a valid integer value")
                                        << "'<b>1</b>' is not a valid integer value.";
+    QTest::newRow("Hebrew text set apart")
+        << QByteArray("'שלום' is not a valid integer value") << "'\u2068שלום\u2069' is not a valid integer value.";
 }
 
 void TestTApplication::ErrorBox()
@@ -186,6 +195,116 @@ void TestTApplication::ErrorBoxIsOwnedByTheActiveWindow()
     TApplication::Dispatch([] { throw calc::EDivByZero("Division by zero"); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     QCOMPARE(watcher.boxes.front().owner.data(), form.widget());
+}
+
+void TestTApplication::ErrorBoxFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("scrolls"); // shown in the scrolling view, not the label
+    QTest::newRow("short") << "12a" << false;
+    QTest::newRow("words that wrap in the label") << QStringLiteral("12 ").repeated(60) << false;
+    QTest::newRow("one word wider than the box") << QString(300, QLatin1Char('1')) << true;
+    QTest::newRow("what a Windows edit holds") << QString(30000, QLatin1Char('1')) << true;
+    QTest::newRow("Qt's usual limit") << QString(32767, QLatin1Char('x')) << true;
+    QTest::newRow("a million") << QString(1000000, QLatin1Char('1')) << true;
+    QTest::newRow("Hebrew words") << QStringLiteral("שלום ").repeated(4000) << true;
+    // A mark never starts a line, and a pair of surrogates is never split.
+    QTest::newRow("marks and pairs") << (QStringLiteral("e\u0301") + QString::fromUcs4(U"\U0001F600")).repeated(3000)
+                                     << true;
+}
+
+void TestTApplication::ErrorBoxFitsTheScreen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, scrolls);
+    TTestForm form(nullptr);
+    form.widget()->show();
+    form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+    BoxWatcher watcher;
+    const std::string message = "'" + typed.toStdString() + "' is not a valid integer value";
+    TApplication::Dispatch([&] { throw calc::EConvertError(message); });
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    const ShownBox& box = watcher.boxes.front();
+    bool ascii = true;
+    for (const QChar c : typed)
+        ascii = ascii && c.unicode() < 0x80;
+    const QString shown = ascii ? "'" + typed + "' is not a valid integer value."
+                                : "'\u2068" + typed + "\u2069' is not a valid integer value.";
+    // Nothing cut: every character is there, in order.
+    QCOMPARE(box.text.size(), shown.size());
+    QVERIFY(box.text == shown);
+    QVERIFY2(box.available.contains(box.frame), qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                                                               .arg(box.frame.x())
+                                                               .arg(box.frame.y())
+                                                               .arg(box.frame.width())
+                                                               .arg(box.frame.height())
+                                                               .arg(box.available.width())
+                                                               .arg(box.available.height())));
+    QVERIFY(box.button_visible);
+    QVERIFY(box.frame.contains(box.button));
+    QCOMPARE(!box.view_lines.isEmpty(), scrolls);
+    if (!scrolls)
+        return;
+    QVERIFY(box.view_reaches_end);
+    // Each line fits its room as it is drawn, shaped as a whole.
+    const QFontMetricsF metrics(QApplication::font());
+    for (qsizetype i = 0; i < box.view_lines.size(); i += std::max<qsizetype>(1, box.view_lines.size() / 300))
+        QVERIFY2(metrics.horizontalAdvance(box.view_lines[i]) <= box.view_text_width, qPrintable(box.view_lines[i]));
+    QVERIFY(metrics.horizontalAdvance(box.view_lines.back()) <= box.view_text_width);
+    for (const QString& line : box.view_lines) {
+        QVERIFY(line.isEmpty() || !line.front().isLowSurrogate());
+        QVERIFY(line.isEmpty() || line.front().category() != QChar::Mark_NonSpacing);
+    }
+}
+
+void TestTApplication::RightToLeftTextStaysInsideTheSentence()
+{
+    // Where each character is drawn, from the label's own layout.
+    const QString hebrew = QStringLiteral("שלום");
+    std::optional<bool> left_to_right;
+    bool one_line = false;
+    qreal open = -1, first = -1, last = -1, close = -1, is = -1;
+    BoxWatcher watcher;
+    watcher.look = [&](QMessageBox* box) {
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr)
+            return;
+        // A plain-text label draws its text in one direction, that of its first strong character
+        // outside any isolate, through a text layout of its font and width.
+        const QString text = label->text();
+        left_to_right = !text.isRightToLeft();
+        QTextLayout layout(text, label->font());
+        QTextOption option;
+        option.setTextDirection(*left_to_right ? Qt::LeftToRight : Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(label->width());
+        layout.endLayout();
+        one_line = line.textLength() == text.size();
+        const auto x = [&](qsizetype at) { return line.cursorToX(static_cast<int>(at)); };
+        const qsizetype start = text.indexOf(hebrew);
+        open = x(text.indexOf(QLatin1Char('\'')));
+        // Between the first two letters and between the last two: the edges of the word are
+        // where it meets the sentence, and belong to either.
+        first = x(start + 1);
+        last = x(start + hebrew.size() - 1);
+        close = x(text.indexOf(QLatin1Char('\''), start));
+        is = x(text.indexOf(QStringLiteral("is")));
+    };
+    TApplication::Dispatch(
+        [&] { throw calc::EConvertError("'" + hebrew.toStdString() + "' is not a valid integer value"); });
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    QVERIFY2(left_to_right.has_value(), "the box shows its text in its label");
+    QVERIFY(one_line);
+    QVERIFY(*left_to_right);
+    // The sentence left to right: the opening apostrophe, the Hebrew word, the closing one, "is".
+    QVERIFY(open < first && open < last);
+    QVERIFY(first < close && last < close);
+    QVERIFY(close < is);
+    // The word itself right to left: its first letters are drawn right of its last ones.
+    QVERIFY(first > last);
 }
 
 void TestTApplication::FormReferenceIsSetBeforeConstruction()

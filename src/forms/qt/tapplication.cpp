@@ -8,6 +8,7 @@
 #include "forms/qt/apptitle.h"
 #include "forms/qt/classiclook.h"
 #include "forms/qt/displaycheck.h"
+#include "forms/qt/errorbox.h"
 #include "forms/qt/picture.h"
 #include "forms/qt/sessionend.h"
 #include "forms/qt/text.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyle>
@@ -38,14 +38,6 @@ std::string ExecutablePath()
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : path.string();
-}
-
-// A message the user dismisses with OK; plain text, so an edit's "<b>" stays as typed.
-void ShowBox(const QString& caption, const QString& text, QWidget* owner)
-{
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
 }
 
 void ToErrorBox(const std::exception& error)
@@ -166,7 +158,7 @@ void TApplication::Initialize()
 
 void TApplication::ShowStartupBox(const std::string& text)
 {
-    ShowBox(QStringLiteral("Application Error"), FromWindowText(text), nullptr);
+    ShowMessageBox(QStringLiteral("Application Error"), FromWindowText(text), nullptr);
 }
 
 int TApplication::Run()
@@ -196,7 +188,7 @@ void TApplication::ShowException(const std::exception& error)
         owner = &main_form_->Window();
     const QPointer<QWidget> window(owner);
     const QPointer<QWidget> focused(QApplication::focusWidget());
-    ShowBox(FromWindowText(title_), FromWindowText(ErrorBoxText(error)), owner);
+    ShowMessageBox(FromWindowText(title_), FromWindowText(Utf8DisplayText(ErrorBoxDisplayOf(error))), owner);
     // Not every window system gives the activation back to the owner when a box goes (X11
     // without a window manager does not), so the window and its focus are restored here.
     if (window != nullptr && window->isVisible()) {
