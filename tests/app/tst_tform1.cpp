@@ -20,6 +20,7 @@
 #include <private/qlocale_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -158,6 +159,8 @@ private slots:
     void ResultBoxMenu_data();
     void ResultBoxMenu();
     void LcmBoxTooltipIsTheExactValue();
+    void KeyboardOpensTheBoxMenu_data();
+    void KeyboardOpensTheBoxMenu();
 
 private:
     void Type(forms::TEdit* control, const QString& text);
@@ -908,6 +911,69 @@ void TestTForm1::LcmBoxTooltipIsTheExactValue()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("4611686011984936962"));
     QToolTip::hideText();
+}
+
+void TestTForm1::KeyboardOpensTheBoxMenu_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("box"); // whose menu opens; empty: no copy menu
+    QTest::newRow("Menu key on НОД") << "BitBtn1" << int(Qt::Key_Menu) << int(Qt::NoModifier) << "Label1";
+    QTest::newRow("Shift+F10 on НОД") << "BitBtn1" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "Label1";
+    QTest::newRow("Menu key on НОК") << "BitBtn2" << int(Qt::Key_Menu) << int(Qt::NoModifier) << "Label2";
+    QTest::newRow("Shift+F10 on НОК") << "BitBtn2" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "Label2";
+    QTest::newRow("Menu key on Close") << "BitBtn3" << int(Qt::Key_Menu) << int(Qt::NoModifier) << "";
+    QTest::newRow("F10 alone on НОД") << "BitBtn1" << int(Qt::Key_F10) << int(Qt::NoModifier) << "";
+}
+
+void TestTForm1::KeyboardOpensTheBoxMenu()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, box);
+    // Both boxes hold a rounded multiple or a divisor, so each menu has something to copy.
+    Type(form_->Edit1, QStringLiteral("2147483647"));
+    Type(form_->Edit2, QStringLiteral("2147483646"));
+    Press(form_->BitBtn1);
+    Press(form_->BitBtn2);
+    auto* pressed = Form()->findChild<TBitBtn*>(button);
+    pressed->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->setText(QStringLiteral("poison"));
+    if (key == Qt::Key_Menu) {
+        // What the X11 and Wayland platforms make of the Menu key: a context-menu request that no
+        // mouse made, for the window's focus.
+        const QPoint at = Window()->mapFromGlobal(QCursor::pos());
+        QWindowSystemInterface::handleContextMenuEvent(Window(), false, at, QCursor::pos(), Qt::NoModifier);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    } else {
+        QTest::keyClick(Window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (box.isEmpty()) {
+        if (menu != nullptr) {
+            for (QAction* action : menu->actions())
+                QVERIFY(action->text() != kCopy);
+            menu->close();
+        }
+        return;
+    }
+    QVERIFY(menu != nullptr);
+    auto* result = Form()->findChild<forms::QtLabel*>(box);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    const QStringList entries = box == "Label1" ? QStringList{kCopy} : QStringList({kCopy, kCopyExact});
+    QCOMPARE(texts, entries);
+    // Under the box it belongs to, not at the pointer or the button.
+    QCOMPARE(menu->pos(), result->mapToGlobal(QPoint(0, result->height())));
+    // Chosen by keyboard too.
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(menu == nullptr);
+    QCOMPARE(QGuiApplication::clipboard()->text(), result->text());
+    QCOMPARE(QApplication::focusWidget(), pressed);
 }
 
 QTEST_MAIN(TestTForm1)
