@@ -122,6 +122,7 @@ int main(int argc, char** argv)
                 (std::to_string(length) + " characters").c_str(), lb, lk);
     std::printf("%-30s click to box %+8.2f ms   Enter to window back %+8.2f ms\n", "difference long - short", lb - sb,
                 lk - sk);
-    std::fflush(stdout);
-    return 0;
+    // The program's own end, while Qt is still there to take the window.
+    forms::Application->Terminate();
+    return forms::Application->Run();
 }

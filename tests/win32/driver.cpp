@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -450,7 +451,55 @@ struct BoxContents {
     int buttons = 0;
     bool icon = false;
     HWND owner = nullptr;
+    // The read-only edit that shows the text, in lines, and scrolls, in place of the static;
+    // null in the system's box.
+    HWND view = nullptr;
 };
+
+// A text as it reads, without the line ends that break it into lines.
+std::wstring Unbroken(const std::wstring& lines)
+{
+    std::wstring text;
+    for (wchar_t c : lines)
+        if (c != L'\r' && c != L'\n')
+            text += c;
+    return text;
+}
+
+// Whether every line of a multi-line edit ends inside it, so none is cut, and it can be scrolled
+// to its last line.
+bool EveryLineInSight(HWND edit)
+{
+    RECT client{};
+    GetClientRect(edit, &client);
+    const auto lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = 0; line < lines; ++line) {
+        const auto start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+        // Where the line's end stands: after its last character.
+        const auto at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(start + length), 0);
+        if (line + 1 < lines && static_cast<short>(LOWORD(at)) > client.right)
+            return false;
+    }
+    SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    const auto last = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(lines - 1), 0);
+    const auto at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(last), 0);
+    const short y = static_cast<short>(HIWORD(at));
+    return lines > 0 && y >= 0 && y < client.bottom;
+}
+
+// The whole text of a window, however long.
+std::wstring LongTextOf(HWND window)
+{
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &got);
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
 
 BoxContents Read(HWND box)
 {
@@ -466,6 +515,8 @@ BoxContents Read(HWND box)
             c.icon = c.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
         else if (cls == L"Static" && !TextOf(child).empty())
             c.text = TextOf(child);
+        else if (cls == L"Edit")
+            c.text = Unbroken(LongTextOf(child)), c.view = child;
     }
     return c;
 }
@@ -906,7 +957,11 @@ void Errors(bool russian)
     };
     // A Cyrillic letter is a byte of the ANSI code page only where that is Cyrillic.
     if (russian)
-        cases.push_back({"Cyrillic", L"12я", L"5", false, L"'12я' is not a valid integer value."});
+        cases.push_back({"Cyrillic", L"12я", L"5", false, L"'\u206812я\u2069' is not a valid integer value."});
+    // A right-to-left text, where the code page has its letters: set apart, the sentence in order.
+    if (GetACP() == 1255)
+        cases.push_back({"Hebrew", L"\u05e9\u05dc\u05d5\u05dd", L"5", false,
+                         L"'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value."});
     Program p;
     if (!p.StartShown(nodnok))
         return;
@@ -1213,6 +1268,172 @@ void CopyMenu()
         EqualText(TextOf(tip), L"4611686011984936962", "the tooltip is the whole multiple");
 }
 
+void PutOnClipboard(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory != nullptr) {
+        std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcWork;
+}
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+           && inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + ","
+           + std::to_string(r.bottom);
+}
+
+// A long paste into the first edit, then НОД: the box fits the work area with its button on the
+// screen and holds the whole message, in the system's box where that can show it, else in one
+// whose text wraps anywhere and scrolls.
+void LongText()
+{
+    struct Paste {
+        const char* name;
+        std::size_t length; // of the text pasted
+        std::size_t kept;   // what the edit keeps of it
+        bool scrolls;
+    };
+    const Paste pastes[] = {
+        {"a short text, the system's box", 12, 12, false},
+        {"one word wider than the box", 300, 300, true},
+        {"a million characters, the edit keeps 30,000", 1000000, 30000, true},
+    };
+    Program p;
+    if (!p.StartShown(nodnok))
+        return;
+    for (const Paste& paste : pastes) {
+        group_name = std::string("long text, ") + paste.name;
+        p.Fill(L"", L"5");
+        PutOnClipboard(std::wstring(paste.length, L'7') + L"x");
+        p.FocusOn(p.edit1);
+        Press('V', {VK_CONTROL});
+        HWND box = nullptr;
+        const ULONGLONG pasting = GetTickCount64();
+        const bool pasted = Eventually([&] { return LongTextOf(p.edit1).size() >= paste.kept; });
+        Check(pasted, "the edit takes the paste",
+              std::to_string(LongTextOf(p.edit1).size()) + " characters after "
+                  + std::to_string(GetTickCount64() - pasting) + " ms");
+        // A click: Tab out of an edit that holds 30,000 characters is slow under Wine, and keys
+        // pressed meanwhile would land elsewhere.
+        Click(CentreOf(p.gcd));
+        if (!Eventually([&] { return (box = p.Box()) != nullptr; })) {
+            Check(false, "an error box appears");
+            continue;
+        }
+        Sleep(200);
+        const BoxContents b = Read(box);
+        const std::wstring typed = std::wstring(paste.kept, L'7') + (paste.kept < paste.length ? L"" : L"x");
+        const std::wstring message = L"'" + typed + L"' is not a valid integer value.";
+        EqualInt(static_cast<long long>(b.text.size()), static_cast<long long>(message.size()),
+                 "the whole message is there");
+        Check(b.text == message, "the text is the message");
+        Check((b.view != nullptr) == paste.scrolls, paste.scrolls ? "in a scrolling text" : "in the system's box");
+        if (b.view != nullptr)
+            Check(EveryLineInSight(b.view), "no line is cut, and the last can be scrolled to");
+        EqualText(b.caption, L"nodnok", "caption is the title");
+        EqualInt(b.buttons, 1, "one button");
+        Check(b.icon, "the stop icon");
+        Check(b.owner == p.main, "owned by the main window");
+        Check(!IsWindowEnabled(p.main), "the main window takes no input while it is shown");
+        RECT frame{}, button{};
+        GetWindowRect(box, &frame);
+        const RECT area = WorkAreaOf(p.main);
+        Check(Inside(frame, area), "the box is inside the work area", Describe(frame) + " in " + Describe(area));
+        for (HWND child : Children(box))
+            if (ClassOf(child) == L"Button")
+                GetWindowRect(child, &button);
+        Check(Inside(button, frame) && Inside(button, area) && button.right > button.left,
+              "its button is on the screen", Describe(button));
+        Press(VK_RETURN);
+        Check(Eventually([&] { return p.Box() == nullptr; }, 5000), "Enter dismisses it");
+        Eventually([&] { return p.Focus() == p.gcd; }, 3000);
+        Check(p.Focus() == p.gcd, "the focus is back on the pressed button");
+    }
+}
+
+// The keyboard's way to a result box's copy menu: Shift+F10 or the Menu key on the button that
+// fills the box.
+void KeyboardMenu()
+{
+    Program p;
+    if (!p.StartShown(nodnok))
+        return;
+    p.Fill(L"2147483647", L"2147483646");
+    for (HWND button : {p.gcd, p.lcm}) {
+        p.FocusOn(button);
+        Press(VK_SPACE);
+    }
+    const std::wstring rounded = std::wstring(L"4") + decimal + L"61168601198494E18";
+    Eventually([&] { return TextOf(p.label2) == rounded; }, 5000);
+    struct Request {
+        const char* name;
+        HWND Program::*button;
+        WORD key;
+        std::vector<WORD> modifiers;
+        HWND Program::*box; // whose menu opens; null: none
+        int downs;          // a menu opened by keyboard has no item chosen until an arrow key
+        std::wstring copied;
+    };
+    const Request requests[] = {
+        {"Shift+F10 on НОД", &Program::gcd, VK_F10, {VK_SHIFT}, &Program::label1, 1, L"1"},
+        {"the Menu key on НОД", &Program::gcd, VK_APPS, {}, &Program::label1, 1, L"1"},
+        {"Shift+F10 on НОК", &Program::lcm, VK_F10, {VK_SHIFT}, &Program::label2, 1, rounded},
+        {"the Menu key on НОК, the exact one", &Program::lcm, VK_APPS, {}, &Program::label2, 2, L"4611686011984936962"},
+        {"Shift+F10 on Close", &Program::close, VK_F10, {VK_SHIFT}, nullptr, 0, L""},
+    };
+    for (const Request& r : requests) {
+        group_name = std::string("keyboard menu, ") + r.name;
+        ClearClipboard();
+        p.FocusOn(p.*(r.button));
+        Press(r.key, r.modifiers);
+        HWND menu = nullptr;
+        const bool opened =
+            Eventually([&] { return (menu = TopWindow(p.process.dwProcessId, L"#32768", true)) != nullptr; },
+                       r.box != nullptr ? 5000 : 1000);
+        if (r.box == nullptr) {
+            Check(!opened, "no menu opens");
+            if (opened)
+                Press(VK_ESCAPE);
+            continue;
+        }
+        Check(opened, "a menu opens");
+        if (!opened)
+            continue;
+        RECT at{}, box{};
+        GetWindowRect(menu, &at);
+        GetWindowRect(p.*(r.box), &box);
+        Check(at.left == box.left && at.top == box.bottom, "under the box it copies from",
+              Describe(at) + " for " + Describe(box));
+        for (int i = 0; i < r.downs; ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+        Eventually([&] { return ClipboardText() == r.copied; }, 3000);
+        EqualText(ClipboardText(), r.copied, "the chosen item copies");
+        Check(p.Focus() == p.*(r.button), "the focus stays on the button");
+    }
+}
+
 std::wstring AccessibleText(HWND control, bool value)
 {
     IAccessible* object = nullptr;
@@ -1372,6 +1593,7 @@ int wmain(int argc, wchar_t** argv)
         {"titles", Titles},           {"locale", LocaleChange},
         {"copymenu", CopyMenu},       {"accessibility", Accessibility},
         {"scaling", Scaling},         {"minimising", Minimising},
+        {"longtext", LongText},       {"keyboardmenu", KeyboardMenu},
     };
     for (const auto& g : groups) {
         bool chosen = argc == 5;

@@ -44,6 +44,18 @@ if [ "$locale" = C.UTF-8 ]; then
   wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
 fi
 
+# A right-to-left text reaches the program only through a Hebrew code page: the error boxes under
+# one, in the locale Wine takes it from.
+if [ "$locale" = C.UTF-8 ]; then
+  if locale -a 2>/dev/null | grep -qix he_IL.utf8; then
+    LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 timeout 300 wine "$driver" "$(windows_path "$nodnok")" \
+      "$(windows_path "$noform")" "$(windows_path "$badform")" . errors </dev/null || failures=$((failures + 1))
+  else
+    echo "FAIL errors: the locale he_IL.UTF-8 is not generated (scripts/install-deps makes it)"
+    failures=$((failures + 1))
+  fi
+fi
+
 # The icons, as the X server has them: Wine does not answer WM_GETICON for another process.
 caption='Вычислиние НОД и НОК'
 wine "$nodnok" </dev/null >/dev/null 2>&1 &

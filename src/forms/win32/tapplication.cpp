@@ -8,6 +8,7 @@
 #include "forms/tform.h"
 #include "forms/title.h"
 #include "forms/win32/apphooks.h"
+#include "forms/win32/errorbox.h"
 #include "forms/win32/tformwindow.h"
 
 #include <stdexcept>
@@ -70,11 +71,6 @@ void RegisterApplicationClass(HICON icon)
     RegisterClassExW(&window_class);
 }
 
-void ShowBox(HWND owner, const std::string& text, const std::wstring& caption)
-{
-    MessageBoxW(owner, win32::WideFromAnsi(text).c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
-}
-
 } // namespace
 
 TApplication* const Application = &the_application;
@@ -127,7 +123,7 @@ void TApplication::Initialize()
 
 void TApplication::ShowStartupBox(const std::string& text)
 {
-    ShowBox(nullptr, text, L"Application Error");
+    win32::ShowMessageBox(nullptr, win32::WideFromAnsi(text), L"Application Error");
 }
 
 int TApplication::Run()
@@ -174,7 +170,7 @@ void TApplication::ShowException(const std::exception& error)
     if (owner == nullptr && main_form_ != nullptr)
         owner = main_form_->Window().Handle();
     HWND focus = GetFocus();
-    ShowBox(owner, ErrorBoxText(error), win32::WideFromUtf8(title_));
+    win32::ShowMessageBox(owner, win32::DisplayText(ErrorBoxDisplayOf(error)), win32::WideFromUtf8(title_));
     // Where the system does not give the activation back to the owner (X without a window
     // manager), the window and its focus are restored here.
     if (owner != nullptr && IsWindowVisible(owner)) {
