@@ -128,7 +128,7 @@ void CheckCommand(Command command, std::string_view text1, std::string_view text
                     : command == Command::kLcm ? "LcmCommand's text"
                                                : "LcmExactText's text",
                     input);
-    } catch (const calc::Exception& error) {
+    } catch (const rtl::Exception& error) {
         fuzz::Check(calc::KindName(error) == expected.error, "a command failed with another kind", input);
         const bool integer_error = expected.error != "EConvertError";
         fuzz::Check(integer_error == (dynamic_cast<const calc::EIntError*>(&error) != nullptr),
@@ -138,7 +138,7 @@ void CheckCommand(Command command, std::string_view text1, std::string_view text
                                     : fuzz::reference::InvalidIntegerMessage(a ? text2 : text1);
         fuzz::Check(error.Message() == message, "a command failed with another message", input);
     } catch (...) {
-        fuzz::Fail("a command let through something that is not a calc::Exception", input);
+        fuzz::Fail("a command let through something that is not a rtl::Exception", input);
     }
     fuzz::Check(SameFields(w, expected.fields), "the working numbers after a command", input);
 }

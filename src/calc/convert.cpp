@@ -188,17 +188,4 @@ std::string FormatLcm(std::int64_t value, char decimal_separator)
     return std::string(buffer, FormatLcm(value, decimal_separator, buffer));
 }
 
-char DecimalSeparatorFromSymbol(std::string_view symbol) noexcept
-{
-    if (symbol.size() == 1 && static_cast<unsigned char>(symbol[0]) < 0x80) return symbol[0];
-    return '.';
-}
-
-std::string ErrorBoxText(std::string_view message)
-{
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    return text;
-}
-
 } // namespace calc

@@ -3,7 +3,7 @@
 
 namespace calc {
 
-std::string_view KindName(const Exception& error) noexcept
+std::string_view KindName(const rtl::Exception& error) noexcept
 {
     // Most derived first: EDivByZero is also an EIntError.
     if (dynamic_cast<const EConvertError*>(&error)) return "EConvertError";

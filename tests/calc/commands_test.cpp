@@ -13,8 +13,8 @@
 namespace {
 
 
-static_assert(std::is_base_of_v<calc::Exception, calc::EConvertError>);
-static_assert(std::is_base_of_v<calc::Exception, calc::EIntError>);
+static_assert(std::is_base_of_v<rtl::Exception, calc::EConvertError>);
+static_assert(std::is_base_of_v<rtl::Exception, calc::EIntError>);
 static_assert(std::is_base_of_v<calc::EIntError, calc::EDivByZero>);
 static_assert(std::is_base_of_v<calc::EIntError, calc::EIntOverflow>);
 static_assert(!std::is_base_of_v<calc::EIntError, calc::EConvertError>);
@@ -141,7 +141,7 @@ TEST_P(FailureTest, BothCommandsFailAlikeAndLeaveTheFields)
         try {
             const calc::ResultText result = command(row.text1, row.text2, fields);
             ADD_FAILURE() << "gave " << result.view();
-        } catch (const calc::Exception& error) {
+        } catch (const rtl::Exception& error) {
             EXPECT_EQ(calc::KindName(error), row.kind);
             EXPECT_EQ(error.Message(), row.message);
         }
@@ -157,7 +157,7 @@ TEST_P(FailureTest, ExactTextFailsAsTheCommand)
     try {
         const calc::ResultText result = calc::LcmExactText(row.text1, row.text2);
         ADD_FAILURE() << "gave " << result.view();
-    } catch (const calc::Exception& error) {
+    } catch (const rtl::Exception& error) {
         EXPECT_EQ(calc::KindName(error), row.kind);
         EXPECT_EQ(error.Message(), row.message);
     }
@@ -172,7 +172,7 @@ TEST(KindName, NamesTheMostDerivedKind)
     EXPECT_EQ(calc::KindName(calc::EDivByZero("m")), "EDivByZero");
     EXPECT_EQ(calc::KindName(calc::EIntOverflow("m")), "EIntOverflow");
     EXPECT_EQ(calc::KindName(calc::EIntError("m")), "EIntError");
-    EXPECT_EQ(calc::KindName(calc::Exception("m")), "Exception");
+    EXPECT_EQ(calc::KindName(rtl::Exception("m")), "Exception");
 }
 
 TEST(Exception, CarriesItsMessageAsWhat)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The batch format line by line, in the process: the same table on Linux and on Windows.
-#include "cli/batch.h"
+#include "cli/tool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "cli/batch.h"
+#include "cli/tool.h"
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "rtl/exception.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -120,7 +121,7 @@ void ProcessLine(std::string_view line, char decimal_separator, std::string& out
     try {
         out += Run(command, text1, text2, decimal_separator).view();
         out += '\n';
-    } catch (const calc::Exception& error) {
+    } catch (const rtl::Exception& error) {
         out += "error\t";
         out += calc::KindName(error);
         out += '\t';
@@ -232,8 +233,8 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         std::string line(Run(command, argv[i + 1], argv[i + 2], separator).view());
         line += '\n';
         return Flush(STDOUT_FILENO, line) ? 0 : 1;
-    } catch (const calc::Exception& error) {
-        std::string text = calc::ErrorBoxText(error.Message());
+    } catch (const rtl::Exception& error) {
+        std::string text = rtl::ErrorBoxText(error.Message());
         text += '\n';
         WriteAll(STDERR_FILENO, text);
         return 1;
