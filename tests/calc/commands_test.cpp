@@ -63,10 +63,14 @@ TEST_P(CommandTest, LcmShowsTheExactMultiple)
     EXPECT_EQ(fields.Remainder, 0);
 }
 
-TEST_P(CommandTest, ExactTextIsTheWholeMultiple)
+TEST_P(CommandTest, LcmTextsAreTheShownAndTheWholeMultiple)
 {
     const CommandCase& row = GetParam();
-    const calc::ResultText exact = calc::LcmExactText(row.text1, row.text2);
+    calc::WorkingNumbers fields;
+    const calc::LcmTexts texts = calc::LcmCommandTexts(row.text1, row.text2, '.', fields);
+    EXPECT_EQ(texts.shown.view(), row.lcm);
+    EXPECT_EQ(fields.Remainder, 0);
+    const calc::ResultText& exact = texts.exact;
     EXPECT_EQ(exact.view(), row.exact);
     // The shown text is the general format of exactly this value.
     std::int64_t value = 0;
@@ -83,6 +87,9 @@ TEST(LcmCommand, UsesTheGivenSeparator)
 {
     calc::WorkingNumbers fields;
     EXPECT_EQ(calc::LcmCommand("2147483647", "2147483646", ',', fields).view(), "4,61168601198494E18");
+    const calc::LcmTexts texts = calc::LcmCommandTexts("2147483647", "2147483646", ',', fields);
+    EXPECT_EQ(texts.shown.view(), "4,61168601198494E18");
+    EXPECT_EQ(texts.exact.view(), "4611686011984936962"); // digits only: no separator to take
 }
 
 // The fields as a fresh window has them after an earlier command: poisoned, so that a command
@@ -92,14 +99,17 @@ struct FieldsFixture : ::testing::Test {
 };
 
 using Command = calc::ResultText (*)(std::string_view, std::string_view, calc::WorkingNumbers&);
-const Command kBothCommands[] = {
+const Command kEveryCommand[] = {
     [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) { return calc::GcdCommand(a, b, w); },
     [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) { return calc::LcmCommand(a, b, '.', w); },
+    [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) {
+        return calc::LcmCommandTexts(a, b, '.', w).exact;
+    },
 };
 
 TEST_F(FieldsFixture, SuccessLeavesTheLoopsFinalState)
 {
-    for (const Command command : kBothCommands) {
+    for (const Command command : kEveryCommand) {
         fields = {111, 222, 333};
         command("12", "18", fields); // mirror branch
         EXPECT_EQ(fields.Number1, 0);
@@ -133,10 +143,10 @@ const FailureCase kFailures[] = {
 
 class FailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailureTest, BothCommandsFailAlikeAndLeaveTheFields)
+TEST_P(FailureTest, EveryCommandFailsAlikeAndLeavesTheFields)
 {
     const FailureCase& row = GetParam();
-    for (const Command command : kBothCommands) {
+    for (const Command command : kEveryCommand) {
         calc::WorkingNumbers fields{111, 222, 333};
         try {
             const calc::ResultText result = command(row.text1, row.text2, fields);
@@ -148,18 +158,6 @@ TEST_P(FailureTest, BothCommandsFailAlikeAndLeaveTheFields)
         EXPECT_EQ(fields.Number1, row.after.Number1);
         EXPECT_EQ(fields.Number2, row.after.Number2);
         EXPECT_EQ(fields.Remainder, row.after.Remainder);
-    }
-}
-
-TEST_P(FailureTest, ExactTextFailsAsTheCommand)
-{
-    const FailureCase& row = GetParam();
-    try {
-        const calc::ResultText result = calc::LcmExactText(row.text1, row.text2);
-        ADD_FAILURE() << "gave " << result.view();
-    } catch (const rtl::Exception& error) {
-        EXPECT_EQ(calc::KindName(error), row.kind);
-        EXPECT_EQ(error.Message(), row.message);
     }
 }
 
