@@ -35,7 +35,8 @@ struct Outcome {
 // One remainder step; the error when the divisor is 0 or the quotient leaves 32 bits.
 std::string_view Step(std::int64_t dividend, std::int64_t divisor, std::int64_t& remainder)
 {
-    if (divisor == 0) return "EDivByZero";
+    if (divisor == 0)
+        return "EDivByZero";
     const std::int64_t quotient = dividend / divisor;
     if (quotient < std::numeric_limits<std::int32_t>::min() || quotient > std::numeric_limits<std::int32_t>::max())
         return "EIntOverflow";
@@ -53,7 +54,8 @@ Outcome ReferenceLoop(std::int32_t a, std::int32_t b)
     do {
         std::int64_t r = 0;
         o.error = mirror ? Step(f.number2, f.number1, r) : Step(f.number1, f.number2, r);
-        if (!o.error.empty()) return o;
+        if (!o.error.empty())
+            return o;
         f.remainder = r;
         if (mirror) {
             f.number2 = f.number1;
@@ -135,9 +137,10 @@ void CheckCommand(Command command, std::string_view text1, std::string_view text
         const bool integer_error = expected.error != "EConvertError";
         fuzz::Check(integer_error == (dynamic_cast<const calc::EIntError*>(&error) != nullptr),
                     "an error on the wrong side of EIntError", input);
-        const std::string message = expected.error == "EDivByZero"     ? "Division by zero"
-                                    : expected.error == "EIntOverflow" ? "Integer overflow"
-                                    : fuzz::reference::InvalidIntegerMessage(a ? text2 : text1);
+        const std::string message = expected.error == "EDivByZero" ? "Division by zero"
+                                    : expected.error == "EIntOverflow"
+                                        ? "Integer overflow"
+                                        : fuzz::reference::InvalidIntegerMessage(a ? text2 : text1);
         fuzz::Check(error.Message() == message, "a command failed with another message", input);
     } catch (...) {
         fuzz::Fail("a command let through something that is not a rtl::Exception", input);

@@ -35,8 +35,8 @@ inline std::int64_t Lcm(const Operands& o) noexcept
 
 } // namespace
 
-ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1,
-                      std::int32_t& Number2, std::int32_t& Remainder)
+ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1, std::int32_t& Number2,
+                      std::int32_t& Remainder)
 {
     const Operands o = ReadAndLoop(text1, text2, Number1, Number2, Remainder);
     ResultText result;
@@ -44,8 +44,8 @@ ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32
     return result;
 }
 
-ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator,
-                      std::int32_t& Number1, std::int32_t& Number2, std::int32_t& Remainder)
+ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator, std::int32_t& Number1,
+                      std::int32_t& Number2, std::int32_t& Remainder)
 {
     const Operands o = ReadAndLoop(text1, text2, Number1, Number2, Remainder);
     ResultText result;
@@ -53,8 +53,8 @@ ResultText LcmCommand(std::string_view text1, std::string_view text2, char decim
     return result;
 }
 
-LcmTexts LcmCommandTexts(std::string_view text1, std::string_view text2, char decimal_separator,
-                         std::int32_t& Number1, std::int32_t& Number2, std::int32_t& Remainder)
+LcmTexts LcmCommandTexts(std::string_view text1, std::string_view text2, char decimal_separator, std::int32_t& Number1,
+                         std::int32_t& Number2, std::int32_t& Remainder)
 {
     const std::int64_t lcm = Lcm(ReadAndLoop(text1, text2, Number1, Number2, Remainder));
     LcmTexts texts;

@@ -23,10 +23,8 @@ public:
     friend bool operator==(const ResultText& a, std::string_view b) noexcept { return a.view() == b; }
 
 private:
-    friend ResultText GcdCommand(std::string_view, std::string_view, std::int32_t&, std::int32_t&,
-                                 std::int32_t&);
-    friend ResultText LcmCommand(std::string_view, std::string_view, char, std::int32_t&,
-                                 std::int32_t&, std::int32_t&);
+    friend ResultText GcdCommand(std::string_view, std::string_view, std::int32_t&, std::int32_t&, std::int32_t&);
+    friend ResultText LcmCommand(std::string_view, std::string_view, char, std::int32_t&, std::int32_t&, std::int32_t&);
     friend LcmTexts LcmCommandTexts(std::string_view, std::string_view, char, std::int32_t&, std::int32_t&,
                                     std::int32_t&);
     std::array<char, kMaxNumberText> data_{};
@@ -37,12 +35,12 @@ private:
 // divisor as decimal. On an error nothing is returned and the fields keep what was written
 // before it: an invalid text1 leaves all three as they were and text2 is not converted;
 // an invalid text2 leaves Number1 set.
-ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1,
-                      std::int32_t& Number2, std::int32_t& Remainder);
+ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1, std::int32_t& Number2,
+                      std::int32_t& Remainder);
 
 // As GcdCommand, then the exact a * b / g of the two converted inputs, in the general format.
-ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator,
-                      std::int32_t& Number1, std::int32_t& Number2, std::int32_t& Remainder);
+ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator, std::int32_t& Number1,
+                      std::int32_t& Number2, std::int32_t& Remainder);
 
 // LcmCommand's text and, from the same conversions and loop, the exact integer behind it in
 // plain decimal digits, for where the general format's 15 digits are not enough (a copy of the
@@ -54,8 +52,8 @@ struct LcmTexts {
     ResultText shown;
     ResultText exact;
 };
-LcmTexts LcmCommandTexts(std::string_view text1, std::string_view text2, char decimal_separator,
-                         std::int32_t& Number1, std::int32_t& Number2, std::int32_t& Remainder);
+LcmTexts LcmCommandTexts(std::string_view text1, std::string_view text2, char decimal_separator, std::int32_t& Number1,
+                         std::int32_t& Number2, std::int32_t& Remainder);
 
 // The three working numbers as one record, for callers without a window of their own.
 struct WorkingNumbers {
@@ -69,8 +67,7 @@ inline ResultText GcdCommand(std::string_view text1, std::string_view text2, Wor
     return GcdCommand(text1, text2, w.Number1, w.Number2, w.Remainder);
 }
 
-inline ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator,
-                             WorkingNumbers& w)
+inline ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator, WorkingNumbers& w)
 {
     return LcmCommand(text1, text2, decimal_separator, w.Number1, w.Number2, w.Remainder);
 }

@@ -15,10 +15,18 @@
 
 namespace calc {
 
-class EConvertError : public rtl::Exception { using rtl::Exception::Exception; };
-class EIntError : public rtl::Exception { using rtl::Exception::Exception; };
-class EDivByZero : public EIntError { using EIntError::EIntError; };
-class EIntOverflow : public EIntError { using EIntError::EIntError; };
+class EConvertError : public rtl::Exception {
+    using rtl::Exception::Exception;
+};
+class EIntError : public rtl::Exception {
+    using rtl::Exception::Exception;
+};
+class EDivByZero : public EIntError {
+    using EIntError::EIntError;
+};
+class EIntOverflow : public EIntError {
+    using EIntError::EIntError;
+};
 
 // The class name of the most derived kind ("EConvertError", ...), for tools that report the kind
 // next to the message. "Exception" for the base or an unknown kind.

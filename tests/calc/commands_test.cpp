@@ -12,7 +12,6 @@
 
 namespace {
 
-
 static_assert(std::is_base_of_v<rtl::Exception, calc::EConvertError>);
 static_assert(std::is_base_of_v<rtl::Exception, calc::EIntError>);
 static_assert(std::is_base_of_v<calc::EIntError, calc::EDivByZero>);
@@ -25,7 +24,10 @@ struct CommandCase {
     std::string_view gcd, lcm;
     std::string_view exact; // the whole multiple that lcm shows in 15 digits
 };
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
 
 constexpr CommandCase kCommands[] = {
     {"twelve_eighteen", "12", "18", "6", "36", "36"},
@@ -128,7 +130,10 @@ struct FailureCase {
     std::string_view kind, message;
     calc::WorkingNumbers after; // the fields as the failure leaves them, from {111, 222, 333}
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
 
 const FailureCase kFailures[] = {
     // An invalid first text touches nothing, and the second is not converted at all.
