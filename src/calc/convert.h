@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +14,9 @@ namespace calc {
 //   "  12" -> 12      "12 " -> EConvertError    "+5" -> 5     "--5" -> EConvertError
 //   "-2147483648" -> -2147483648                 "2147483648" -> EConvertError
 //   "$FFFFFFFF" -> -1   "-$FFFFFFFF" -> 1   "0x1F" -> 31   "x1a" -> 26   "00x1" -> EConvertError
-// Throws EConvertError("'<text>' is not a valid integer value") with the text as given.
+// Throws EConvertError("'<text>' is not a valid integer value") with the text as given, and
+// where it stands in the message.
 std::int32_t StrToInt(std::string_view text);
-
-// The text a conversion message quotes, as given; none for any other message.
-//   "'12a' is not a valid integer value" -> "12a"   "'' is not a valid integer value" -> ""
-//   "Division by zero" -> none
-std::optional<std::string_view> QuotedInvalidText(std::string_view message) noexcept;
 
 // Room for the longest text any conversion here writes: "-4.61168601198494E18" has 20 bytes.
 inline constexpr std::size_t kMaxNumberText = 24;
@@ -40,13 +35,5 @@ std::string IntToStr(std::int32_t value);
 // Writes into out (at least kMaxNumberText bytes) and returns the length.
 std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noexcept;
 std::string FormatLcm(std::int64_t value, char decimal_separator);
-
-// The separator a locale's decimal symbol (UTF-8) stands for: the symbol if it is one ASCII
-// character, else the point.  "," -> ','   "" -> '.'   "٫" (two bytes) -> '.'
-char DecimalSeparatorFromSymbol(std::string_view symbol) noexcept;
-
-// The text of the error box for a message: a point is appended when the last byte, unsigned,
-// is above the point itself.  "Division by zero" -> "Division by zero."   "x." -> "x."   "" -> ""
-std::string ErrorBoxText(std::string_view message);
 
 } // namespace calc

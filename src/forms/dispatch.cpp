@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/dispatch.h"
 
-#include "calc/convert.h"
-#include "calc/errors.h"
+#include "rtl/exception.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,25 +41,26 @@ void RunHandler(const std::function<void()>& handler) noexcept
 
 std::string ErrorBoxText(const std::exception& error)
 {
-    const auto* own = dynamic_cast<const calc::Exception*>(&error);
-    return calc::ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
+    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
+    return rtl::ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
 }
 
 ErrorBoxDisplay ErrorBoxDisplayOf(const std::exception& error)
 {
     ErrorBoxDisplay display{ErrorBoxText(error), {}, {}};
-    const auto* conversion = dynamic_cast<const calc::EConvertError*>(&error);
-    if (conversion == nullptr)
+    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
+    if (own == nullptr || !own->Quoted())
         return display;
-    const std::optional<std::string_view> typed = calc::QuotedInvalidText(conversion->Message());
+    const auto [at, length] = *own->Quoted();
+    const std::string_view typed = std::string_view(own->Message()).substr(at, length);
     const auto beyond_ascii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-    if (!typed || std::none_of(typed->begin(), typed->end(), beyond_ascii))
+    if (std::none_of(typed.begin(), typed.end(), beyond_ascii))
         return display;
-    // The quoted text starts right after the opening apostrophe.
+    // The box's text is the message with at most a point after it: the span stands the same.
     const std::string whole = std::move(display.before);
-    display.before = whole.substr(0, 1);
-    display.isolated = std::string(*typed);
-    display.after = whole.substr(1 + typed->size());
+    display.before = whole.substr(0, at);
+    display.isolated = std::string(typed);
+    display.after = whole.substr(at + length);
     return display;
 }
 

@@ -20,6 +20,7 @@
 #include "forms/dispatch.h"
 #include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
+#include "rtl/exception.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -321,7 +322,7 @@ void Workout::Fire(Command command)
             gcd ? calc::GcdCommand(text1, text2, fresh) : calc::LcmCommand(text1, text2, separator_, fresh);
         (gcd ? label1_ : label2_) = ToQString(shown.view());
         ++outcomes[gcd ? 0 : 2];
-    } catch (const calc::Exception& error) {
+    } catch (const rtl::Exception& error) {
         // As the box shows it: the typed text set apart where it goes beyond ASCII.
         expected_boxes_ << ToQString(forms::Utf8DisplayText(forms::ErrorBoxDisplayOf(error)));
         ++outcomes[gcd ? 1 : 3];
@@ -331,7 +332,7 @@ void Workout::Fire(Command command)
             calc::GcdCommand(text1, text2, numbers_);
         else
             calc::LcmCommand(text1, text2, separator_, numbers_);
-    } catch (const calc::Exception&) {
+    } catch (const rtl::Exception&) {
         // What the fields hold after a failure is part of the model.
     }
 }

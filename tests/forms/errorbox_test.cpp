@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The error box's text as every backend shows it: the text exactly as the core gives it, with
-// only the typed text, where it could run right to left, set apart.
+// only the typed text, where it could run right to left, set apart. The conversion errors come
+// from the calculation core, as the commands raise them.
 #include "forms/dispatch.h"
 
 #include "calc/convert.h"
 #include "calc/errors.h"
+#include "rtl/exception.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +43,10 @@ const DisplayCase kDisplayCases[] = {
     {"AnAnsiByteSetApart", [] { Convert("\xf9\xec\xe5\xed"); }, "'", "\xf9\xec\xe5\xed",
      "' is not a valid integer value."},
     {"DivisionByZeroAsItIs", [] { throw calc::EDivByZero("Division by zero"); }, "Division by zero.", "", ""},
-    // Only a conversion's message quotes a typed text.
-    {"OtherKindInTheSameFormAsItIs", [] { throw calc::EIntError("'\xd7\xa9' is not a valid integer value"); },
+    // Only an error that says where it quotes the user's text has any set apart, whatever its kind.
+    {"AnyErrorThatSaysWhere", [] { throw rtl::Exception("x \xd7\xa9 y", 2, 2); }, "x ", "\xd7\xa9", " y."},
+    {"ASpanOutsideTheMessageIsNone", [] { throw rtl::Exception("x \xd7\xa9", 2, 9); }, "x \xd7\xa9.", "", ""},
+    {"TheSameFormUnsaidAsItIs", [] { throw calc::EIntError("'\xd7\xa9' is not a valid integer value"); },
      "'\xd7\xa9' is not a valid integer value.", "", ""},
     {"SystemErrorAsItIs", [] { throw std::runtime_error("\xd7\xa9"); }, "\xd7\xa9.", "", ""},
 };

@@ -4,6 +4,7 @@
 #include "forms/tapplication.h"
 
 #include "../support/boxwatcher.h"
+#include "calc/convert.h"
 #include "calc/errors.h"
 #include "forms/ereaderror.h"
 #include "forms/qt/apptitle.h"
@@ -163,7 +164,13 @@ void TestTApplication::ErrorBox()
     QFETCH(QByteArray, message);
     QFETCH(QString, shown);
     BoxWatcher watcher;
-    TApplication::Dispatch([&] { throw calc::EConvertError(message.toStdString()); });
+    // A conversion message as the core raises it, saying where the typed text stands.
+    const QByteArray end = "' is not a valid integer value";
+    if (message.startsWith('\'') && message.endsWith(end))
+        TApplication::Dispatch(
+            [&] { (void)calc::StrToInt(message.mid(1, message.size() - 1 - end.size()).toStdString()); });
+    else
+        TApplication::Dispatch([&] { throw calc::EConvertError(message.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
     QCOMPARE(box.text, shown);
@@ -222,8 +229,7 @@ void TestTApplication::ErrorBoxFitsTheScreen()
     form.widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.widget()));
     BoxWatcher watcher;
-    const std::string message = "'" + typed.toStdString() + "' is not a valid integer value";
-    TApplication::Dispatch([&] { throw calc::EConvertError(message); });
+    TApplication::Dispatch([&] { (void)calc::StrToInt(typed.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
     bool ascii = true;
@@ -293,8 +299,7 @@ void TestTApplication::RightToLeftTextStaysInsideTheSentence()
         close = x(text.indexOf(QLatin1Char('\''), start));
         is = x(text.indexOf(QStringLiteral("is")));
     };
-    TApplication::Dispatch(
-        [&] { throw calc::EConvertError("'" + hebrew.toStdString() + "' is not a valid integer value"); });
+    TApplication::Dispatch([&] { (void)calc::StrToInt(hebrew.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     QVERIFY2(left_to_right.has_value(), "the box shows its text in its label");
     QVERIFY(one_line);
