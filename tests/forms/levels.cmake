@@ -11,7 +11,7 @@ set(level_1 tcontrols.h title.h title.cpp qt/apptitle.h qt/apptitle.cpp qt/class
             win32/wincontrol.h win32/wincontrol.cpp)
 set(level_2 qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h
             qt/tformwindow.cpp qt/accessibility.cpp win32/controls.h win32/controls.cpp)
-set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp qt/tformloader.h qt/tformloader.cpp)
+set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp formmodel.h formmodel.cpp backend.h qt/tformloader.h qt/tformloader.cpp)
 set(level_4 tform.h tformbinding.cpp qt/tform.cpp qt/qtwidgets.h)
 set(level_5 tapplication.h tapplication.cpp qt/tapplication.cpp)
 # The other backend keeps the same levels among its own files.
