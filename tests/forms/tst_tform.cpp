@@ -260,8 +260,8 @@ void TestTForm::DamagedDescriptionFails_data()
                                      << "Edit9"
                                      << "Error reading TTestForm: the description has no control Edit1";
     QTest::newRow("control of the wrong class") << "class=\"TEdit\" name=\"Edit1\""
-                                                << "class=\"TLabel\" name=\"Edit1\""
-                                                << "Error reading TTestForm: Edit1 is a TLabel, not a TEdit";
+                                                << "class=\"TBitBtn\" name=\"Edit1\""
+                                                << "Error reading TTestForm: Edit1 is a TBitBtn, not a TEdit";
     QTest::newRow("a layout") << "<widget class=\"TEdit\""
                               << "<layout class=\"QVBoxLayout\"/><widget class=\"TEdit\""
                               << "Error reading TFORM.ui: TestForm has a layout, which this program does not read";
@@ -288,10 +288,10 @@ void TestTForm::DamagedDescriptionFails_data()
         << "Error reading TFORM.ui: Label1.AutoSize has a value of kind set, which this program does not read";
     QTest::newRow("no such enumerator") << "bkClose"
                                         << "bkShut"
-                                        << "Error reading TFORM.ui: BitBtn2.Kind: the string value cannot be read";
+                                        << "Error reading TFORM.ui: BitBtn2.Kind: bkShut is not a kind of this program";
     QTest::newRow("no such colour") << "clBtnFace"
                                     << "clBtnFcae"
-                                    << "Error reading TFORM.ui: TestForm.Color: the string value cannot be read";
+                                    << "Error reading TFORM.ui: TestForm.Color: clBtnFcae is not a colour of this program";
     QTest::newRow("wrong type for the property")
         << "<rect><x>10</x><y>10</y><width>80</width><height>21</height></rect>"
         << "<bool>true</bool>"
@@ -313,6 +313,10 @@ void TestTForm::DamagedDescriptionFails_data()
     QTest::newRow("tab stop naming no control") << "<tabstop>BitBtn2</tabstop>"
                                                 << "<tabstop>BitBtn7</tabstop>"
                                                 << "Error reading TFORM.ui: tab stop BitBtn7 is not a control";
+    QTest::newRow("tab stop on a label, which takes no focus")
+        << "<tabstop>BitBtn2</tabstop>"
+        << "<tabstop>BitBtn2</tabstop><tabstop>Label1</tabstop>"
+        << "Error reading TFORM.ui: tab stop Label1 is not a control";
     QTest::newRow("a connection")
         << "</tabstops>"
         << "</tabstops><connections><connection><sender>BitBtn1</sender><signal>clicked()</signal>"
@@ -321,7 +325,7 @@ void TestTForm::DamagedDescriptionFails_data()
     QTest::newRow("misspelt handler")
         << "<string>BitBtn1Click</string>"
         << "<string>BitBtn1Clik</string>"
-        << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik(QObject* Sender)";
+        << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik(TObject* Sender)";
     QTest::newRow("handler on a label") << "<property name=\"AutoSize\" stdset=\"0\">"
                                         << "<property name=\"OnClick\" stdset=\"0\">"
                                         << "Error reading TFORM.ui: OnClick is not a property of TLabel";

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// What a form is on every backend: its description found and read into the model, the window
+// the backend builds from it, the members and handlers bound, and what its close means.
+#include "forms/tform.h"
+
+#include "forms/backend.h"
+#include "forms/dispatch.h"
+#include "forms/formmodel.h"
+#include "forms/tapplication.h"
+
+#include <utility>
+
+namespace forms {
+
+namespace {
+
+// Messages name a description by its last part: "TFORM1", or a test's file "TFORM.ui".
+std::string ShortName(std::string_view description)
+{
+    const std::size_t slash = description.rfind('/');
+    return std::string(slash == std::string_view::npos ? description : description.substr(slash + 1));
+}
+
+} // namespace
+
+void TForm::WindowDeleter::operator()(TFormWindow* window) const
+{
+    backend::DeleteWindow(window);
+}
+
+TForm::TForm(TObject* /*Owner*/) : window_(backend::NewWindow(*this))
+{
+}
+
+TForm::~TForm() = default;
+
+void TForm::Close()
+{
+    // Nothing objects to closing. The close action is to hide, but the main form's close is the
+    // program's end: the application terminates, and the window stays until then.
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    else
+        backend::HideWindow(*window_);
+}
+
+std::vector<TForm::Built> TForm::Build(std::string_view description, std::string_view class_name)
+{
+    const std::string name = ShortName(description);
+    const std::optional<std::string> bytes = backend::ResourceBytes(description);
+    if (!bytes)
+        Fail("Resource " + name + " not found");
+    std::vector<Built> built;
+    try {
+        const model::Form form = model::Read(*bytes, class_name, backend::ResourceBytes);
+        const std::vector<TControl*> controls = backend::BuildWindow(*window_, form);
+        for (std::size_t i = 0; i < form.controls.size(); ++i) {
+            const auto* button = std::get_if<model::BitBtn>(&form.controls[i]);
+            built.push_back({controls[i], model::ClassOf(form.controls[i]), button ? button->on_click : ""});
+        }
+    } catch (const EReadError& error) {
+        Fail("Error reading " + name + ": " + error.Message());
+    }
+    return built;
+}
+
+void TForm::Fail(std::string message)
+{
+    throw EReadError(std::move(message));
+}
+
+// A bound handler runs inside the dispatch, so its error goes to the error box.
+void TForm::Bind(TBitBtn& button, std::function<void(TObject*)> handler)
+{
+    button.OnClick = [handler = std::move(handler)](TObject* Sender) { RunHandler([&] { handler(Sender); }); };
+}
+
+} // namespace forms
