@@ -168,7 +168,7 @@ char32_t Lower(char32_t c)
 struct Reading {
     const desc::Document& document;
     std::string_view class_name;
-    const PictureSource& pictures;
+    const ResourceSource& pictures;
     Form form;
 
     void ReadForm();
@@ -417,12 +417,39 @@ const char* ClassOf(const AnyControl& control)
     return kClasses[control.index()];
 }
 
-Form Read(std::string_view bytes, std::string_view class_name, const PictureSource& pictures)
+Form Read(std::string_view bytes, std::string_view class_name, const ResourceSource& pictures)
 {
     const desc::Document document = desc::Read(bytes);
     Reading reading{document, class_name, pictures, {}};
     reading.ReadForm();
     return std::move(reading.form);
+}
+
+namespace {
+
+std::string DescriptionName(std::string_view description)
+{
+    const std::size_t slash = description.rfind('/');
+    return std::string(slash == std::string_view::npos ? description : description.substr(slash + 1));
+}
+
+} // namespace
+
+Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources)
+{
+    const std::optional<std::string> bytes = resources(description);
+    if (!bytes)
+        Fail("Resource " + DescriptionName(description) + " not found");
+    try {
+        return Read(*bytes, class_name, resources);
+    } catch (const EReadError& error) {
+        FailReading(description, error);
+    }
+}
+
+void FailReading(std::string_view description, const EReadError& error)
+{
+    Fail("Error reading " + DescriptionName(description) + ": " + error.Message());
 }
 
 std::optional<Picture> ReadBmp(std::string_view bytes)

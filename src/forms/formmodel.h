@@ -134,13 +134,21 @@ struct Form {
     std::vector<std::size_t> tab_order;
 };
 
-// The bytes of a picture resource by its name ("ARROW", "BBCLOSE"); nullopt if there is none.
-using PictureSource = std::function<std::optional<std::string>(std::string_view name)>;
+// The bytes of a resource of the program by its name ("TFORM1", "ARROW", "BBCLOSE"); nullopt if
+// there is none.
+using ResourceSource = std::function<std::optional<std::string>(std::string_view name)>;
 
 // Reads a description's bytes as a form of class_name. A Glyph's path names its resource by its
 // last part (":/glyphs/ARROW" is ARROW). Throws EReadError with a plain sentence; the caller
 // says which description it was.
-Form Read(std::string_view bytes, std::string_view class_name, const PictureSource& pictures);
+Form Read(std::string_view bytes, std::string_view class_name, const ResourceSource& pictures);
+
+// The description named description (a resource, or a file's path in tests) read as a form of
+// class_name. Throws EReadError "Resource TFORM1 not found" or "Error reading TFORM1: " with
+// the sentence; a path is named by its last part.
+Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources);
+// The same wording for a failure of what is built from the description.
+[[noreturn]] void FailReading(std::string_view description, const EReadError& error);
 
 // Reads an uncompressed 1-, 4-, 8- or 24-bit .bmp file's bytes; nullopt if they are not one.
 std::optional<Picture> ReadBmp(std::string_view bytes);

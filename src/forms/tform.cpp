@@ -12,17 +12,6 @@
 
 namespace forms {
 
-namespace {
-
-// Messages name a description by its last part: "TFORM1", or a test's file "TFORM.ui".
-std::string ShortName(std::string_view description)
-{
-    const std::size_t slash = description.rfind('/');
-    return std::string(slash == std::string_view::npos ? description : description.substr(slash + 1));
-}
-
-} // namespace
-
 void TForm::WindowDeleter::operator()(TFormWindow* window) const
 {
     backend::DeleteWindow(window);
@@ -46,20 +35,17 @@ void TForm::Close()
 
 std::vector<TForm::Built> TForm::Build(std::string_view description, std::string_view class_name)
 {
-    const std::string name = ShortName(description);
-    const std::optional<std::string> bytes = backend::ResourceBytes(description);
-    if (!bytes)
-        Fail("Resource " + name + " not found");
-    std::vector<Built> built;
+    const model::Form form = model::ReadDescription(description, class_name, backend::ResourceBytes);
+    std::vector<TControl*> controls;
     try {
-        const model::Form form = model::Read(*bytes, class_name, backend::ResourceBytes);
-        const std::vector<TControl*> controls = backend::BuildWindow(*window_, form);
-        for (std::size_t i = 0; i < form.controls.size(); ++i) {
-            const auto* button = std::get_if<model::BitBtn>(&form.controls[i]);
-            built.push_back({controls[i], model::ClassOf(form.controls[i]), button ? button->on_click : ""});
-        }
+        controls = backend::BuildWindow(*window_, form);
     } catch (const EReadError& error) {
-        Fail("Error reading " + name + ": " + error.Message());
+        model::FailReading(description, error);
+    }
+    std::vector<Built> built;
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        const auto* button = std::get_if<model::BitBtn>(&form.controls[i]);
+        built.push_back({controls[i], model::ClassOf(form.controls[i]), button != nullptr ? button->on_click : ""});
     }
     return built;
 }

@@ -13,8 +13,8 @@ set(level_2 qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tb
             qt/accessibility.cpp win32/controls.h win32/controls.cpp)
 set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp formmodel.cpp
             qt/resources.cpp)
-set(level_4 tform.h qt/tform.cpp qt/tformwindow.cpp qt/qtwidgets.h)
-set(level_5 tapplication.h tapplication.cpp tform.cpp qt/tapplication.cpp)
+set(level_4 tform.h qt/tform.cpp qt/qtwidgets.h)
+set(level_5 tapplication.h tapplication.cpp tform.cpp qt/tformwindow.cpp qt/tapplication.cpp)
 # The other backend keeps the same levels among its own files.
 foreach(n RANGE 0 5)
   foreach(file IN LISTS level_${n})
