@@ -22,6 +22,16 @@ void ToErrorBox(const std::exception& error)
     Application->ShowException(error);
 }
 
+// The close action is to hide, but the main form's close is the program's end: the application
+// terminates, and the window stays until then.
+void CloseForm(TForm& form)
+{
+    if (Application->MainForm() == &form)
+        Application->Terminate();
+    else
+        backend::HideWindow(form.Window());
+}
+
 } // namespace
 
 TApplication* const Application = &the_application;
@@ -35,6 +45,7 @@ std::string TitleFromPath(std::string_view path)
 TApplication::TApplication() : title_(TitleFromPath(backend::ExecutablePath()))
 {
     SetErrorSink(ToErrorBox);
+    TForm::close_rule_ = CloseForm;
     backend::CreateApplication(title_);
 }
 

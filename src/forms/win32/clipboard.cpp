@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The clipboard takes the window text as CF_TEXT, the ANSI code page's bytes it already is.
 #include "forms/backend.h"
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 #include <cstring>
 

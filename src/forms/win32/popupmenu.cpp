@@ -2,6 +2,7 @@
 #include "forms/win32/popupmenu.h"
 
 #include "forms/dispatch.h"
+#include "forms/win32/text.h"
 
 namespace forms::win32 {
 

@@ -8,6 +8,7 @@
 #include "forms/locale/localesep.h"
 #include "forms/tform.h"
 #include "forms/win32/apphooks.h"
+#include "forms/win32/text.h"
 #include "forms/win32/tformwindow.h"
 #include "forms/win32/wincontrol.h"
 

@@ -6,7 +6,7 @@
 
 #include "forms/formmodel.h"
 #include "forms/tcontrols.h"
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/tcontrols.h"
+#include "forms/clipboard.h"
 
 #include "forms/backend.h"
 
