@@ -8,12 +8,16 @@
 // something it says it does not read (a DOCTYPE, another encoding, ...).
 #include "check.h"
 
+#include "forms/formmodel.h"
 #include "forms/formreader.h"
 #include "forms/xmlreader.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #if NODNOK_FUZZ_QT
 #include <QByteArray>
@@ -44,13 +48,15 @@ Reading ReadOurs(std::string_view input)
         forms::xml::Reader reader(input);
         for (;;) {
             const auto token = reader.Next();
-            if (token == forms::xml::Reader::Token::kEndDocument) break;
+            if (token == forms::xml::Reader::Token::kEndDocument)
+                break;
             if (token == forms::xml::Reader::Token::kText) {
                 (reading.tokens += kText) += reader.Text();
                 continue;
             }
             (reading.tokens += token == forms::xml::Reader::Token::kStartElement ? kStart : kEnd) += reader.Name();
-            if (token != forms::xml::Reader::Token::kStartElement) continue;
+            if (token != forms::xml::Reader::Token::kStartElement)
+                continue;
             for (const forms::xml::Attribute& attribute : reader.Attributes())
                 (((reading.tokens += kAttribute) += attribute.name) += kValue) += attribute.value;
         }
@@ -69,13 +75,27 @@ std::string Printable(std::string_view tokens)
     std::string text;
     for (const char c : tokens) {
         switch (c) {
-        case kStart: text += " <"; break;
-        case kEnd: text += " </"; break;
-        case kText: text += " text:"; break;
-        case kAttribute: text += " @"; break;
-        case kValue: text += '='; break;
-        case '\n': text += "\\n"; break;
-        default: text += c; break;
+        case kStart:
+            text += " <";
+            break;
+        case kEnd:
+            text += " </";
+            break;
+        case kText:
+            text += " text:";
+            break;
+        case kAttribute:
+            text += " @";
+            break;
+        case kValue:
+            text += '=';
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        default:
+            text += c;
+            break;
         }
     }
     return text;
@@ -90,7 +110,8 @@ Reading ReadQt(std::string_view input)
     std::string text;
     int depth = 0;
     auto flush = [&] {
-        if (!text.empty()) (reading.tokens += kText) += text;
+        if (!text.empty())
+            (reading.tokens += kText) += text;
         text.clear();
     };
     while (!reader.atEnd()) {
@@ -110,17 +131,43 @@ Reading ReadQt(std::string_view input)
             break;
         case QXmlStreamReader::Characters:
             // Runs split at comments and CDATA sections are one run for ours.
-            if (depth > 0) text += reader.text().toUtf8().toStdString();
+            if (depth > 0)
+                text += reader.text().toUtf8().toStdString();
             break;
         default:
             break;
         }
     }
     reading.ok = !reader.hasError();
-    if (!reading.ok) reading.problem = reader.errorString().toStdString();
+    if (!reading.ok)
+        reading.problem = reader.errorString().toStdString();
     return reading;
 }
 #endif
+
+} // namespace
+
+namespace {
+
+// A tree read whole is the form model, or an EReadError with a message; a model's tab order
+// names each control that takes the focus once, and no label.
+void CheckModel(std::string_view input, const std::string& class_name)
+{
+    namespace model = forms::model;
+    try {
+        const model::Form form = model::Read(input, class_name, [](std::string_view) { return std::nullopt; });
+        std::vector<bool> seen(form.controls.size());
+        for (std::size_t index : form.tab_order) {
+            fuzz::Check(index < form.controls.size() && !seen[index], "a tab order outside the controls", input);
+            seen[index] = true;
+            fuzz::Check(!std::holds_alternative<model::Label>(form.controls[index]), "a label in the tab order", input);
+        }
+    } catch (const forms::EReadError& error) {
+        fuzz::Check(!error.Message().empty(), "an empty message from the model", input);
+    } catch (...) {
+        fuzz::Fail("the model let through something that is not an EReadError", input);
+    }
+}
 
 } // namespace
 
@@ -134,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(ours.ok, "a description was read from a document the XML reader refuses", input);
         fuzz::Check(!document.root.name.empty() && !document.root.class_name.empty(), "a root widget without names",
                     input);
+        CheckModel(input, document.class_name);
     } catch (const forms::EReadError& error) {
         const std::string& message = error.Message();
         fuzz::Check(!message.empty(), "an empty message", input);
