@@ -3,7 +3,6 @@
 // through it (locale and theme changes, the ends of a session), the event loop and the box.
 #include "forms/tapplication.h"
 #include "forms/backend.h"
-#include "forms/locale/localesep.h"
 #include "forms/qt/accessibility.h"
 #include "forms/qt/classiclook.h"
 #include "forms/qt/displaycheck.h"
@@ -11,6 +10,7 @@
 #include "forms/qt/sessionend.h"
 #include "forms/qt/text.h"
 #include "forms/qt/tformwindow.h"
+#include "rtl/localesep.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -107,7 +107,7 @@ void Start(const std::string& title)
 
 char DecimalSeparator()
 {
-    return LocaleDecimalSeparator();
+    return rtl::LocaleDecimalSeparator();
 }
 
 void RunEventLoop(TFormWindow& main)

@@ -5,12 +5,12 @@
 #include "forms/tapplication.h"
 #include "forms/backend.h"
 #include "forms/dispatch.h"
-#include "forms/locale/localesep.h"
 #include "forms/tform.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/text.h"
 #include "forms/win32/tformwindow.h"
 #include "forms/win32/wincontrol.h"
+#include "rtl/localesep.h"
 
 namespace forms {
 
@@ -180,7 +180,7 @@ void Start(const std::string& title)
 
 char DecimalSeparator()
 {
-    return LocaleDecimalSeparator();
+    return rtl::LocaleDecimalSeparator();
 }
 
 void RunEventLoop(TFormWindow& main)
