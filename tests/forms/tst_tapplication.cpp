@@ -6,8 +6,9 @@
 #include "../support/boxwatcher.h"
 #include "calc/convert.h"
 #include "calc/errors.h"
+#include "forms/dispatch.h"
 #include "forms/ereaderror.h"
-#include "forms/qt/apptitle.h"
+#include "forms/title.h"
 #include "testform.h"
 
 #include <QApplication>
@@ -167,10 +168,9 @@ void TestTApplication::ErrorBox()
     // A conversion message as the core raises it, saying where the typed text stands.
     const QByteArray end = "' is not a valid integer value";
     if (message.startsWith('\'') && message.endsWith(end))
-        TApplication::Dispatch(
-            [&] { (void)calc::StrToInt(message.mid(1, message.size() - 1 - end.size()).toStdString()); });
+        forms::RunHandler([&] { (void)calc::StrToInt(message.mid(1, message.size() - 1 - end.size()).toStdString()); });
     else
-        TApplication::Dispatch([&] { throw calc::EConvertError(message.toStdString()); });
+        forms::RunHandler([&] { throw calc::EConvertError(message.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
     QCOMPARE(box.text, shown);
@@ -184,8 +184,8 @@ void TestTApplication::ErrorBox()
 void TestTApplication::ErrorBoxOfOtherErrors()
 {
     BoxWatcher watcher;
-    TApplication::Dispatch([] { throw std::runtime_error("Out of something"); });
-    TApplication::Dispatch([] { throw 42; });
+    forms::RunHandler([] { throw std::runtime_error("Out of something"); });
+    forms::RunHandler([] { throw 42; });
     QCOMPARE(watcher.boxes.size(), std::size_t{2});
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("Out of something."));
     QVERIFY(!watcher.boxes[1].text.isEmpty());
@@ -199,7 +199,7 @@ void TestTApplication::ErrorBoxIsOwnedByTheActiveWindow()
     form.widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.widget()));
     BoxWatcher watcher;
-    TApplication::Dispatch([] { throw calc::EDivByZero("Division by zero"); });
+    forms::RunHandler([] { throw calc::EDivByZero("Division by zero"); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     QCOMPARE(watcher.boxes.front().owner.data(), form.widget());
 }
@@ -229,7 +229,7 @@ void TestTApplication::ErrorBoxFitsTheScreen()
     form.widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.widget()));
     BoxWatcher watcher;
-    TApplication::Dispatch([&] { (void)calc::StrToInt(typed.toStdString()); });
+    forms::RunHandler([&] { (void)calc::StrToInt(typed.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
     bool ascii = true;
@@ -299,7 +299,7 @@ void TestTApplication::RightToLeftTextStaysInsideTheSentence()
         close = x(text.indexOf(QLatin1Char('\''), start));
         is = x(text.indexOf(QStringLiteral("is")));
     };
-    TApplication::Dispatch([&] { (void)calc::StrToInt(hebrew.toStdString()); });
+    forms::RunHandler([&] { (void)calc::StrToInt(hebrew.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     QVERIFY2(left_to_right.has_value(), "the box shows its text in its label");
     QVERIFY(one_line);

@@ -5,10 +5,8 @@
 #include "forms/qt/text.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
@@ -57,11 +55,6 @@ bool RunContextPopup(TControl& control, QContextMenuEvent& event)
 bool IsContextMenuKey(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
-}
-
-void SetClipboardText(std::string_view text)
-{
-    QGuiApplication::clipboard()->setText(FromWindowText(text));
 }
 
 } // namespace forms

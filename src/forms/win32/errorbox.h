@@ -5,6 +5,7 @@
 
 #include "forms/dispatch.h"
 #include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 #include "forms/win32/popupmenu.h"
 
 #include "forms/dispatch.h"
+#include "forms/win32/text.h"
 #include "forms/win32/wincontrol.h"
 
-#include <cstring>
 #include <optional>
 
 namespace forms::win32 {
@@ -53,24 +53,3 @@ bool RunKeyboardPopup(HWND from)
 }
 
 } // namespace forms::win32
-
-namespace forms {
-
-void SetClipboardText(std::string_view text)
-{
-    if (!OpenClipboard(nullptr))
-        return;
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (memory != nullptr) {
-        auto* bytes = static_cast<char*>(GlobalLock(memory));
-        std::memcpy(bytes, text.data(), text.size());
-        bytes[text.size()] = '\0';
-        GlobalUnlock(memory);
-        if (SetClipboardData(CF_TEXT, memory) == nullptr)
-            GlobalFree(memory);
-    }
-    CloseClipboard();
-}
-
-} // namespace forms
