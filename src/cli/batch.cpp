@@ -3,10 +3,12 @@
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "cli/stdstreams.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifdef _WIN32
@@ -22,27 +24,39 @@ namespace {
 constexpr std::size_t kReadChunk = 1 << 20;
 constexpr std::size_t kFlushAt = 1 << 16;
 
-// Windows counts the bytes of one read or write in 32 bits; a 10 MB line's error is written
-// whole all the same, as more calls of at most kMaxCall bytes.
 #ifdef _WIN32
-using IoCount = unsigned int;
+constexpr std::string_view kUsage =
+    "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
+    "       nodnok-cli [--decimal-separator C] --batch\n"
+    "       nodnok-cli --help | /? | --version\n"
+    "\n"
+    "Prints the greatest common divisor (gcd) or least common multiple (lcm) of two integers.\n"
+    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\" (ending in LF or CR LF) from standard input\n"
+    "and writes one line per input line: the result, or \"error<TAB>Kind<TAB>message\"; typed in\n"
+    "a console, the input ends with Ctrl+Z and Enter. The decimal separator of large multiples\n"
+    "is the decimal symbol of the Windows regional settings unless --decimal-separator gives it.\n";
 #else
-using IoCount = std::size_t;
-#endif
-constexpr std::size_t kMaxCall = std::size_t{1} << 30;
-
-IoCount CallSize(std::size_t size) { return static_cast<IoCount>(size < kMaxCall ? size : kMaxCall); }
-
 constexpr std::string_view kUsage =
     "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
     "       nodnok-cli [--decimal-separator C] --batch\n"
     "       nodnok-cli --help | --version\n"
     "\n"
     "Prints the greatest common divisor (gcd) or least common multiple (lcm) of two integers.\n"
-    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\" from standard input and writes one\n"
-    "line per input line: the result, or \"error<TAB>Kind<TAB>message\".\n"
+    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\" (ending in LF or CR LF) from standard input\n"
+    "and writes one line per input line: the result, or \"error<TAB>Kind<TAB>message\".\n"
     "The decimal separator of large multiples is the locale's (LC_ALL, LC_NUMERIC, LANG)\n"
     "unless --decimal-separator gives it.\n";
+#endif
+
+// One line on standard error, after the tool's name.
+void Complain(std::string_view what, std::string_view detail = {})
+{
+    std::string line = "nodnok-cli: ";
+    line += what;
+    line += detail;
+    line += '\n';
+    Output(STDERR_FILENO).Write(line);
+}
 
 void AppendUsageError(std::string& out, std::string_view reason)
 {
@@ -51,39 +65,38 @@ void AppendUsageError(std::string& out, std::string_view reason)
     out += '\n';
 }
 
-bool WriteAll(int fd, std::string_view data)
+bool Flush(Output& output, std::string& out)
 {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), CallSize(data.size()));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    const bool ok = output.Write(out);
+    const int error = errno;
+    out.clear();
+    if (!ok)
+        Complain("cannot write output: ", std::strerror(error));
+    return ok;
 }
 
-bool Flush(int fd, std::string& out)
+// A line ends in LF or CR LF, and the input's last one may end in a CR or in nothing at all.
+std::string_view WithoutCarriageReturn(const char* begin, const char* end)
 {
-    const bool ok = WriteAll(fd, out);
-    out.clear();
-    if (!ok) std::fprintf(stderr, "nodnok-cli: cannot write output: %s\n", std::strerror(errno));
-    return ok;
+    if (end != begin && end[-1] == '\r')
+        --end;
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 enum class Command { kGcd, kLcm };
 
 bool ParseCommand(std::string_view word, Command& command)
 {
-    if (word == "gcd") command = Command::kGcd;
-    else if (word == "lcm") command = Command::kLcm;
-    else return false;
+    if (word == "gcd")
+        command = Command::kGcd;
+    else if (word == "lcm")
+        command = Command::kLcm;
+    else
+        return false;
     return true;
 }
 
-calc::ResultText Run(Command command, std::string_view text1, std::string_view text2,
-                     char decimal_separator)
+calc::ResultText Run(Command command, std::string_view text1, std::string_view text2, char decimal_separator)
 {
     calc::WorkingNumbers fields; // a fresh window's fields for every request
     return command == Command::kGcd ? calc::GcdCommand(text1, text2, fields)
@@ -101,14 +114,17 @@ void ProcessLine(std::string_view line, char decimal_separator, std::string& out
     bool nul = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '\t') {
-            if (tab_count < 2) tabs[tab_count] = i;
+            if (tab_count < 2)
+                tabs[tab_count] = i;
             ++tab_count;
         }
         nul |= line[i] == '\0';
     }
     // A NUL cannot come from a window's edit, and would cut the line for most readers of ours.
-    if (nul) return AppendUsageError(out, "NUL byte in line");
-    if (tab_count != 2) return AppendUsageError(out, "expected 3 tab-separated fields: gcd|lcm, text1, text2");
+    if (nul)
+        return AppendUsageError(out, "NUL byte in line");
+    if (tab_count != 2)
+        return AppendUsageError(out, "expected 3 tab-separated fields: gcd|lcm, text1, text2");
     const std::size_t tab1 = tabs[0];
     const std::size_t tab2 = tabs[1];
     Command command;
@@ -131,6 +147,8 @@ void ProcessLine(std::string_view line, char decimal_separator, std::string& out
 
 bool RunBatch(int in_fd, int out_fd, char decimal_separator)
 {
+    Input input(in_fd);
+    Output output(out_fd);
     std::vector<char> buffer(kReadChunk);
     std::size_t start = 0;   // first byte of the line being collected
     std::size_t scanned = 0; // bytes already searched for a newline, so long lines scan once
@@ -141,9 +159,10 @@ bool RunBatch(int in_fd, int out_fd, char decimal_separator)
     for (;;) {
         while (const void* found = std::memchr(buffer.data() + scanned, '\n', filled - scanned)) {
             const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data());
-            ProcessLine({buffer.data() + start, newline - start}, decimal_separator, out);
+            ProcessLine(WithoutCarriageReturn(buffer.data() + start, buffer.data() + newline), decimal_separator, out);
             start = scanned = newline + 1;
-            if (out.size() >= kFlushAt && !Flush(out_fd, out)) return false;
+            if (out.size() >= kFlushAt && !Flush(output, out))
+                return false;
         }
         scanned = filled;
         if (start > 0) {
@@ -152,64 +171,81 @@ bool RunBatch(int in_fd, int out_fd, char decimal_separator)
             scanned -= start;
             start = 0;
         }
-        if (buffer.size() - filled < kReadChunk / 2) buffer.resize(buffer.size() * 2);
+        if (buffer.size() - filled < kReadChunk / 2)
+            buffer.resize(buffer.size() * 2);
 
-        const ssize_t n = ::read(in_fd, buffer.data() + filled, CallSize(buffer.size() - filled));
-        if (n == 0) break;
+        // Every line read so far is answered before the next read, which may wait for a person
+        // at a terminal or a program at the other end of a pipe; a file costs one write per read.
+        if (!out.empty() && !Flush(output, out))
+            return false;
+        const std::ptrdiff_t n = input.Read(buffer.data() + filled, buffer.size() - filled);
+        if (n == 0)
+            break;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            std::fprintf(stderr, "nodnok-cli: cannot read input: %s\n", std::strerror(errno));
-            Flush(out_fd, out);
+            Complain("cannot read input: ", std::strerror(errno));
             return false;
         }
         filled += static_cast<std::size_t>(n);
     }
-    if (filled > 0) ProcessLine({buffer.data(), filled}, decimal_separator, out);
-    return Flush(out_fd, out);
+    if (filled > 0)
+        ProcessLine(WithoutCarriageReturn(buffer.data(), buffer.data() + filled), decimal_separator, out);
+    return Flush(output, out);
 }
 
 int Main(int argc, const char* const* argv, char (*locale_separator)())
 {
-    auto usage_error = [](std::string_view why) {
-        std::fprintf(stderr, "nodnok-cli: %.*s\n%.*s", static_cast<int>(why.size()), why.data(),
-                     static_cast<int>(kUsage.size()), kUsage.data());
+#ifdef _WIN32
+    // A carriage return is a byte of the text and Ctrl+Z is no end of a redirected input, and
+    // what we write ends its lines as on Linux: no text-mode translation on any standard stream.
+    for (FILE* stream : {stdin, stdout, stderr})
+        _setmode(_fileno(stream), _O_BINARY);
+#endif
+    // One line saying what is wrong, and where to read more: the whole usage would bury it.
+    auto usage_error = [](std::string_view why, std::string_view what = {}) {
+        Complain(why, what);
+        Output(STDERR_FILENO).Write("Try 'nodnok-cli --help' for more information.\n");
         return 2;
     };
+    Output output(STDOUT_FILENO);
+    auto print = [&output](std::string_view text) {
+        std::string copy(text);
+        return Flush(output, copy) ? 0 : 1;
+    };
 
-#ifdef _WIN32
-    // A carriage return is a byte of the text and Ctrl+Z is no end of input, and what we write
-    // ends its lines as on Linux: no text-mode translation on any standard stream.
-    for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
-#endif
     bool batch = false;
+    bool version = false;
     bool separator_given = false;
     char separator = '.';
     int i = 1;
     for (; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string_view value;
-        if (arg == "--help" || arg == "-h") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-            return 0;
-        }
+#ifdef _WIN32
+        if (arg == "/?")
+            return print(kUsage);
+#endif
+        if (arg == "--help" || arg == "-h")
+            return print(kUsage);
         if (arg == "--version") {
-            std::fputs("nodnok-cli " NODNOK_VERSION "\n", stdout);
-            return 0;
+            version = true;
+            continue;
         }
         if (arg == "--batch") {
             batch = true;
             continue;
         }
         if (arg == "--decimal-separator") {
-            if (++i == argc) return usage_error("--decimal-separator needs a character");
+            if (++i == argc)
+                return usage_error("--decimal-separator needs a character");
             value = argv[i];
         } else if (arg.starts_with("--decimal-separator=")) {
             value = arg.substr(std::string_view("--decimal-separator=").size());
         } else if (arg == "--") {
             ++i;
             break;
-        } else if (arg.starts_with("--")) {
-            return usage_error("unknown option");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            // No command word starts with a hyphen, so this can only be a mistyped option.
+            return usage_error("unknown option: ", arg);
         } else {
             break; // the command word; what follows it are texts, even when they start with '-'
         }
@@ -220,22 +256,28 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         separator_given = true;
     }
     const int rest = argc - i;
-    if (batch && rest != 0) return usage_error("--batch takes no command or texts");
-    if (!batch && rest != 3) return usage_error("expected a command and two texts");
-    if (!separator_given) separator = locale_separator();
+    if (version) {
+        if (rest != 0)
+            return usage_error("--version takes no command or texts");
+        return print("nodnok-cli " NODNOK_VERSION "\n");
+    }
+    if (batch && rest != 0)
+        return usage_error("--batch takes no command or texts");
+    if (!batch && rest != 3)
+        return usage_error("expected a command and two texts");
+    if (!separator_given)
+        separator = locale_separator();
 
-    if (batch) return RunBatch(STDIN_FILENO, STDOUT_FILENO, separator) ? 0 : 1;
+    if (batch)
+        return RunBatch(STDIN_FILENO, STDOUT_FILENO, separator) ? 0 : 1;
 
     Command command;
-    if (!ParseCommand(argv[i], command)) return usage_error("unknown command: expected gcd or lcm");
+    if (!ParseCommand(argv[i], command))
+        return usage_error("unknown command: expected gcd or lcm");
     try {
-        std::string line(Run(command, argv[i + 1], argv[i + 2], separator).view());
-        line += '\n';
-        return Flush(STDOUT_FILENO, line) ? 0 : 1;
+        return print(std::string(Run(command, argv[i + 1], argv[i + 2], separator).view()) + '\n');
     } catch (const calc::Exception& error) {
-        std::string text = calc::ErrorBoxText(error.Message());
-        text += '\n';
-        WriteAll(STDERR_FILENO, text);
+        Output(STDERR_FILENO).Write(calc::ErrorBoxText(error.Message()) + '\n');
         return 1;
     }
 }
