@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "cli/batch.h"
-#include "forms/locale/localesep.h"
+#include "cli/tool.h"
+#include "rtl/localesep.h"
 
 #ifdef _WIN32
 #include <string>
@@ -24,11 +24,11 @@ int wmain(int argc, wchar_t** wide_argv)
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);
-    return cli::Main(argc, argv.data(), forms::LocaleDecimalSeparator);
+    return cli::Main(argc, argv.data(), rtl::LocaleDecimalSeparator);
 }
 #else
 int main(int argc, char** argv)
 {
-    return cli::Main(argc, argv, forms::LocaleDecimalSeparator);
+    return cli::Main(argc, argv, rtl::LocaleDecimalSeparator);
 }
 #endif

@@ -14,6 +14,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/x11.sh"
 # shellcheck source=../../scripts/lib/wine.sh
 . "$root/scripts/lib/wine.sh"
+# shellcheck source=../../scripts/lib/checks.sh
+. "$root/scripts/lib/checks.sh"
 
 work=$(mktemp -d)
 xvfb=""
@@ -28,14 +30,10 @@ x11_display "$work" || exit 1
 wine_start "$prefix" 30 || { echo "FAIL: no Wine prefix"; exit 1; }
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 
-# A Unix path as Wine's Z: drive shows it.
-windows_path() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
-
-failures=0
-check() { # check WHAT COMMAND...: one line of the report, and the count of failures
+check() { # check WHAT COMMAND...
   local what=$1
   shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+  if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
 # The console windows on the display, so that the new one is told from any other.
@@ -55,8 +53,8 @@ wineconsole cmd /c "$(windows_path "$cli") --batch > $(windows_path "$out")" </d
 console=$!
 win=$(first_output new_console)
 if [ -z "$win" ]; then
-  echo "FAIL no console window"
-  exit 1
+  fail "no console window"
+  checks_done cli_console
 fi
 xdotool windowfocus --sync "$win" 2>/dev/null
 
@@ -78,4 +76,4 @@ kill -0 "$console" 2>/dev/null || { wait "$console"; status=$?; }
 console=""
 check "the tool ends with exit code 0 (got $status)" [ "$status" = 0 ]
 check "the line before Ctrl+Z is answered, nothing after it" answered $'6\n4,61168601198494E18\n3'
-exit $((failures > 0))
+checks_done cli_console

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "cli/batch.h"
+#include "cli/tool.h"
 
 #include "calc/commands.h"
 #include "calc/errors.h"
 #include "cli/stdstreams.h"
+#include "rtl/exception.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -136,7 +137,7 @@ void ProcessLine(std::string_view line, char decimal_separator, std::string& out
     try {
         out += Run(command, text1, text2, decimal_separator).view();
         out += '\n';
-    } catch (const calc::Exception& error) {
+    } catch (const rtl::Exception& error) {
         out += "error\t";
         out += calc::KindName(error);
         out += '\t';
@@ -276,8 +277,8 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         return usage_error("unknown command: expected gcd or lcm");
     try {
         return print(std::string(Run(command, argv[i + 1], argv[i + 2], separator).view()) + '\n');
-    } catch (const calc::Exception& error) {
-        Output(STDERR_FILENO).Write(calc::ErrorBoxText(error.Message()) + '\n');
+    } catch (const rtl::Exception& error) {
+        Output(STDERR_FILENO).Write(rtl::ErrorBoxText(error.Message()) + '\n');
         return 1;
     }
 }
