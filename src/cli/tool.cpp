@@ -32,10 +32,10 @@ constexpr std::string_view kUsage =
     "       nodnok-cli --help | /? | --version\n"
     "\n"
     "Prints the greatest common divisor (gcd) or least common multiple (lcm) of two integers.\n"
-    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\" (ending in LF or CR LF) from standard input\n"
-    "and writes one line per input line: the result, or \"error<TAB>Kind<TAB>message\"; typed in\n"
-    "a console, the input ends with Ctrl+Z and Enter. The decimal separator of large multiples\n"
-    "is the decimal symbol of the Windows regional settings unless --decimal-separator gives it.\n";
+    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\", ending in LF or CR LF, from standard\n"
+    "input (typed in a console: until Ctrl+Z and Enter) and writes one line per input line:\n"
+    "the result, or \"error<TAB>Kind<TAB>message\". The decimal separator of large multiples is\n"
+    "the decimal symbol of the Windows regional settings unless --decimal-separator gives it.\n";
 #else
 constexpr std::string_view kUsage =
     "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
@@ -43,8 +43,8 @@ constexpr std::string_view kUsage =
     "       nodnok-cli --help | --version\n"
     "\n"
     "Prints the greatest common divisor (gcd) or least common multiple (lcm) of two integers.\n"
-    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\" (ending in LF or CR LF) from standard input\n"
-    "and writes one line per input line: the result, or \"error<TAB>Kind<TAB>message\".\n"
+    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\", ending in LF or CR LF, from standard\n"
+    "input and writes one line per input line: the result, or \"error<TAB>Kind<TAB>message\".\n"
     "The decimal separator of large multiples is the locale's (LC_ALL, LC_NUMERIC, LANG)\n"
     "unless --decimal-separator gives it.\n";
 #endif
