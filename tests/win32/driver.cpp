@@ -1264,23 +1264,25 @@ void LocaleChange()
     // the system matches it: the regional settings send "intl", other programs "Intl".
     p.Foreground();
     DWORD_PTR result = 0;
-    const struct {
-        const wchar_t* section;
-        wchar_t symbol;
-    } announcements[] = {{L"intl", other[0]}, {L"Intl", decimal}, {L"INTL", other[0]}};
-    for (const auto& a : announcements) {
-        group_name = "locale, WM_SETTINGCHANGE \"" + Utf8(a.section) + "\"";
-        if (p.Ask(kSetDecimal, a.symbol) != 1) {
+    // Each time the other symbol than the box shows, so no row passes on what was read before.
+    wchar_t shown_symbol = decimal;
+    for (const wchar_t* section : {L"intl", L"Intl", L"INTL"}) {
+        group_name = "locale, WM_SETTINGCHANGE \"" + Utf8(section) + "\"";
+        const wchar_t symbol = shown_symbol == L',' ? L'.' : L',';
+        if (p.Ask(kSetDecimal, symbol) != 1) {
             Check(false, "the probe sets the symbol in the program's process");
             continue;
         }
-        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(a.section), SMTO_ABORTIFHUNG,
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG,
                             5000, &result);
         SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         Click(CentreOf(p.lcm));
-        const std::wstring shown = std::wstring(L"4") + a.symbol + L"61168601198494E18";
-        Eventually([&] { return TextOf(p.label2) == shown; }, 5000);
-        EqualText(TextOf(p.label2), shown, "the symbol read again");
+        const std::wstring want = std::wstring(L"4") + symbol + L"61168601198494E18";
+        Eventually([&] { return TextOf(p.label2) == want; }, 5000);
+        const std::wstring got = TextOf(p.label2);
+        EqualText(got, want, "the symbol read again");
+        if (got.size() > 1)
+            shown_symbol = got[1];
     }
     group_name = "locale";
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original);
