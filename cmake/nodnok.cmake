@@ -7,10 +7,42 @@ if(NODNOK_WERROR)
   target_compile_options(nodnok_warnings INTERFACE -Werror)
 endif()
 
+# The usual hardening of an ELF program, as Debian's packages are built: bounds-checked libc
+# calls where the size is known (which needs the optimiser), a stack canary in each function that
+# keeps an array or a local's address, relocations read-only and bound at start, and
+# position-independent executables for address randomisation. The Windows builds keep the
+# linker's defaults.
+if(NOT WIN32)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  add_compile_options(-fstack-protector-strong)
+  # Not under the sanitizers, which see less through the checked variants of the libc calls.
+  if(NOT NODNOK_SANITIZE)
+    add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  add_link_options(LINKER:-z,relro,-z,now)
+endif()
+
 if(NODNOK_SANITIZE)
   add_compile_options(-fsanitize=${NODNOK_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${NODNOK_SANITIZE})
 endif()
+
+# LeakSanitizer's settings for what a sanitizer build runs: the leaks that system libraries keep
+# on purpose (tests/lsan.supp) are not this program's. In the cache, so that scripts/check-memory
+# reads the same settings from the build it checks.
+set(NODNOK_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    CACHE INTERNAL "LSAN_OPTIONS of the tests")
+
+# nodnok_test_lsan(TESTS test... [OPTIONS option...]) : runs the tests with those settings, and
+# any further LeakSanitizer options.
+function(nodnok_test_lsan)
+  cmake_parse_arguments(ARG "" "" "TESTS;OPTIONS" ${ARGN})
+  list(PREPEND ARG_OPTIONS "${NODNOK_LSAN_OPTIONS}")
+  list(JOIN ARG_OPTIONS ":" options)
+  set_property(TEST ${ARG_TESTS} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=${options}")
+endfunction()
 
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)
@@ -39,7 +71,8 @@ function(nodnok_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ${nodnok_wine_fixture})
 endfunction()
 
-# nodnok_add_qtest(name SOURCES... LIBS...) : a Qt Test binary run on the offscreen platform.
+# nodnok_add_qtest(name SOURCES... LIBS...) : a Qt Test binary run on the offscreen platform, with
+# the LeakSanitizer settings above.
 function(nodnok_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -49,6 +82,7 @@ function(nodnok_add_qtest name)
   set_tests_properties(${name} PROPERTIES
     LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+  nodnok_test_lsan(TESTS ${name})
 endfunction()
 
 # nodnok_add_source_check(name SCRIPT file DIR dir REFUSES fixture_dir) : a CMake script that reads

@@ -9,6 +9,7 @@
 #                                wine_stop (or an hour unused, after a run cut short), replacing
 #                                one that lingers
 #   wine_stop                    end the server of $WINEPREFIX and everything running in it
+#   windows_path FILE            the file's absolute path as Wine's Z: drive shows it
 #
 # Why each step: the server and Wine's own background programs must be started with their output
 # on /dev/null, or they inherit the output of the first program run and keep it open (a test
@@ -94,4 +95,10 @@ wine_hold() {
 wine_stop() {
   [ -n "${WINEPREFIX:-}" ] || return 0
   wineserver -k >/dev/null 2>&1 || true
+}
+
+windows_path() {
+  local p
+  p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  printf 'Z:%s' "${p//\//\\}"
 }
