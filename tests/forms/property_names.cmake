@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: MIT
+# No backend reads a form description: each takes the form model, so none of its files may spell
+# a description's property name as a text ("geometry", "OnClick", ...), include the reader or
+# name its tree (desc::). The names are those the model's list of properties holds.
+#     cmake -DDIR=src/forms -P property_names.cmake
+set(model "${CMAKE_CURRENT_LIST_DIR}/../../src/forms/formmodel.cpp")
+file(STRINGS "${model}" rules REGEX "^[ \t]*{\"[A-Za-z]+\", k")
+set(names "")
+foreach(rule IN LISTS rules)
+  string(REGEX REPLACE "^[ \t]*{\"([A-Za-z]+)\".*" "\\1" name "${rule}")
+  list(APPEND names "${name}")
+endforeach()
+list(LENGTH names count)
+if(count LESS 10)
+  message(FATAL_ERROR "only ${count} property names found in ${model}: the check would see nothing")
+endif()
+
+get_filename_component(DIR "${DIR}" ABSOLUTE)
+set(sources "")
+foreach(backend qt win32 web)
+  # The C++ side: only it could be handed the description's tree; a page's script gets the model's
+  # decisions through it, and "text" or "font" are words of its own there.
+  file(GLOB_RECURSE found "${DIR}/${backend}/*.h" "${DIR}/${backend}/*.cpp")
+  list(APPEND sources ${found})
+endforeach()
+set(problems "")
+foreach(source IN LISTS sources)
+  file(READ "${source}" text)
+  file(RELATIVE_PATH shown "${DIR}" "${source}")
+  foreach(name IN LISTS names)
+    string(FIND "${text}" "\"${name}\"" at)
+    if(NOT at EQUAL -1)
+      string(APPEND problems "\n  ${shown} spells the property \"${name}\"")
+    endif()
+  endforeach()
+  foreach(reader "forms/formreader.h" "forms/xmlreader.h" "desc::")
+    string(FIND "${text}" "${reader}" at)
+    if(NOT at EQUAL -1)
+      string(APPEND problems "\n  ${shown} uses the description's reader (${reader})")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "a backend reads the form description itself:${problems}")
+endif()
+list(LENGTH sources files)
+message(STATUS "${files} backend files, ${count} property names: every backend takes the model")
