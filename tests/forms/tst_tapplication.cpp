@@ -3,6 +3,7 @@
 // program ends.
 #include "forms/tapplication.h"
 
+#include "../support/behaviour.h"
 #include "../support/boxwatcher.h"
 #include "calc/convert.h"
 #include "calc/errors.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 using forms::Application;
 using forms::TApplication;
@@ -78,10 +80,10 @@ void TestTApplication::TitleFromFileName_data()
                                      << "nodnok";
     QTest::newRow("/usr/bin/Nodnok") << "/usr/bin/Nodnok"
                                      << "Nodnok";
-    QTest::newRow("GCD.EXE") << "/x/GCD.EXE"
-                             << "Gcd";
-    QTest::newRow("my.calc.exe") << "/home/u/my.calc.exe"
-                                 << "my";
+    // The renamed programs every platform checks, from a folder of their own.
+    for (const behaviour::Title& row : behaviour::kTitles)
+        QTest::newRow(row.file) << QStringLiteral("/home/u/%1").arg(QString::fromUtf8(row.file))
+                                << QString::fromUtf8(row.title);
     QTest::newRow("no directory") << "NodNOK"
                                   << "Nodnok";
     QTest::newRow("point in the directory") << "/opt/v1.2/CALC"
@@ -338,10 +340,13 @@ void TestTApplication::FailedStartupShowsApplicationErrorAndExitsWithOne()
     TTestForm::description = saved;
     QCOMPARE(form, nullptr);
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
-    QCOMPARE(watcher.boxes.front().title, QStringLiteral("Application Error"));
-    QCOMPARE(watcher.boxes.front().text, QStringLiteral("Resource TFORM not found."));
-    QCOMPARE(watcher.boxes.front().icon, QMessageBox::Critical);
-    QCOMPARE(watcher.boxes.front().buttons, QStringList{QStringLiteral("OK")});
+    const behaviour::BoxLook& look = behaviour::kStartupErrorLook;
+    QCOMPARE(watcher.boxes.front().title, QString::fromUtf8(look.caption));
+    QCOMPARE(watcher.boxes.front().text,
+             QString::fromStdString(behaviour::Expand(behaviour::kMissingDescriptionText, "{resource}", "TFORM")));
+    QCOMPARE(watcher.boxes.front().icon,
+             std::string_view(look.icon) == "stop" ? QMessageBox::Critical : QMessageBox::NoIcon);
+    QCOMPARE(watcher.boxes.front().buttons, QStringList{QString::fromUtf8(look.button)});
     QVERIFY(Application->Terminated());
     // The loop is not run and the program ends with 1; the next start is a normal one again.
     QCOMPARE(Application->Run(), 1);

@@ -29,7 +29,8 @@ export LANG=$locale LC_ALL=$locale
 decimal=.
 case $locale in ru_RU*) decimal=, ;; esac
 
-timeout 900 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+# Through wine-run, which starts the driver again if Wine fails to create its process.
+timeout 900 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
   "$decimal" </dev/null || fail "the driver's checks in $locale (exit $?)"
 
 # At 120 pixels per inch the window scales itself; the resolution is the prefix's, so it is put
@@ -37,7 +38,7 @@ timeout 900 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform"
 if [ "$locale" = C.UTF-8 ]; then
   desktop='HKCU\Control Panel\Desktop'
   wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f </dev/null >/dev/null 2>&1
-  timeout 300 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+  timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
     "$decimal" scaling </dev/null || fail "the driver's checks at 120 pixels per inch (exit $?)"
   wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
 fi
@@ -46,11 +47,11 @@ fi
 # one, in the locale Wine takes it from.
 if [ "$locale" = C.UTF-8 ]; then
   if locale -a 2>/dev/null | grep -qix he_IL.utf8; then
-    LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 timeout 300 wine "$driver" "$(windows_path "$nodnok")" \
-      "$(windows_path "$noform")" "$(windows_path "$badform")" . errors </dev/null || failures=$((failures + 1))
+    LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" \
+      "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" . errors </dev/null \
+      || fail "the driver's error boxes in he_IL.UTF-8 (exit $?)"
   else
-    echo "FAIL errors: the locale he_IL.UTF-8 is not generated (scripts/install-deps makes it)"
-    failures=$((failures + 1))
+    fail "errors: the locale he_IL.UTF-8 is not generated (scripts/install-deps makes it)"
   fi
 fi
 
