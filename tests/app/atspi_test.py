@@ -384,8 +384,40 @@ def full_run(nodnok, stderr, events, orca=None):
             check(eventually(lambda: alert() is None), "OK dismisses the alert")
     check(shown_text(controls["Результат НОД"]) == before, "the НОД box keeps %s after the error" % before)
 
+    if orca is not None:
+        tab_into_edits(orca, controls)
+
     press(controls["Закрыть"])
     expect_exit(program, "Закрыть")
+
+
+def tab_into_edits(orca, controls):
+    """Tab into each edit as a user does: Orca must speak its whole text, selected, and no digit
+    run that is not that text (it once dropped the last character: "214748364" for 2147483646)."""
+    first, second = controls["Первое число"], controls["Второе число"]
+    for edit, text in ((first, "2147483646"), (second, "12")):
+        edit.queryEditableText().setTextContents(text)
+    eventually(lambda: shown_text(first) == "2147483646" and shown_text(second) == "12")
+    heard = len(orca.spoken())
+    controls["НОК"].queryComponent().grabFocus()
+    # Orca done with the button (and with the window, should it present that again) before a key.
+    eventually(lambda: orca.says("НОК push button.", after=heard))
+    pump(1.0)
+    # From НОК: Close, then round to the first edit, then the second.
+    tabs = {"Первое число": 2, "Второе число": 1}
+    for edit, text in ((first, "2147483646"), (second, "12")):
+        heard = len(orca.spoken())
+        for _ in range(tabs[edit.name]):
+            subprocess.run(["xdotool", "key", "Tab"], capture_output=True, timeout=PATIENCE)
+        spoken = eventually(lambda: orca.says("%s text." % edit.name, "%s selected." % text, after=heard))
+        pump(0.5)
+        said = orca.spoken()[heard:]
+        print("Orca, tabbing into %s with %s: %s" % (edit.name, text, said), flush=True)
+        check(spoken, "Tab into %s: Orca says '%s text.', then '%s selected.'" % (edit.name, edit.name, text),
+              str(said))
+        numbers = {number for utterance in said for number in re.findall(r"\d+", utterance)}
+        check(numbers == {text}, "Tab into %s: every number Orca speaks is the whole %s" % (edit.name, text),
+              str(sorted(numbers)))
 
 
 def appears_later(program, set_on):

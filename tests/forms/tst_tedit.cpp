@@ -5,6 +5,7 @@
 #include "forms/qt/tbitbtn.h"
 #include "forms/tapplication.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@ private slots:
     void TypedTextArrivesAsTyped();
     void KeyboardEntrySelectsAll_data();
     void KeyboardEntrySelectsAll();
+    void ScreenReaderReadsTheWholeText_data();
+    void ScreenReaderReadsTheWholeText();
 };
 
 void TestTEdit::TextIsTheWholeTextInUtf8_data()
@@ -94,6 +97,89 @@ void TestTEdit::KeyboardEntrySelectsAll()
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText() == edit->text(), selected);
     QCOMPARE(edit->hasSelectedText(), selected);
+}
+
+void TestTEdit::ScreenReaderReadsTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two digits") << "12";
+    QTest::newRow("ten digits") << "2147483646";
+    QTest::newRow("one digit") << "7";
+    QTest::newRow("empty") << "";
+    QTest::newRow("Cyrillic and blanks") << QStringLiteral(" 12я ");
+}
+
+// As Orca 43 reads an edit it enters: the line at the caret, cut into the runs of attributes it
+// is given from offset 0 on, and the selection that entering by keyboard made.
+void TestTEdit::ScreenReaderReadsTheWholeText()
+{
+    QFETCH(QString, text);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new forms::QtBitBtn(&window);
+    auto* edit = new forms::QtEdit(&window);
+    layout->addWidget(button);
+    layout->addWidget(edit);
+    edit->setText(text);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QVERIFY(edit->hasFocus());
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QAccessibleTextInterface* reader = iface->textInterface();
+    QVERIFY(reader != nullptr);
+    const int count = reader->characterCount();
+    QCOMPARE(count, int(text.size()));
+    QCOMPARE(iface->text(QAccessible::Value), text);
+
+    QString read;
+    for (int offset = 0; offset < count;) {
+        int start = -1, end = -1;
+        reader->attributes(offset, &start, &end);
+        QVERIFY2(start <= offset && end > offset,
+                 qPrintable(QStringLiteral("run %1-%2 at %3").arg(start).arg(end).arg(offset)));
+        read += reader->text(offset, end);
+        offset = end;
+    }
+    QCOMPARE(read, text);
+
+    for (const int offset : {0, count - 1, count}) {
+        if (offset < 0)
+            continue;
+        int start = -1, end = -1;
+        QCOMPARE(reader->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), text);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, count);
+    }
+
+    QCOMPARE(reader->selectionCount(), count > 0 ? 1 : 0);
+    int start = -1, end = -1;
+    reader->selection(0, &start, &end);
+    QCOMPARE(reader->text(start, end), text);
+    QCOMPARE(reader->cursorPosition(), count);
+    if (count > 0) {
+        const QRect first = reader->characterRect(0);
+        const QRect last = reader->characterRect(count - 1);
+        QVERIFY(!first.isEmpty() && !last.isEmpty());
+        QVERIFY(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(first.center()));
+        QVERIFY(last.left() >= first.right() || count == 1);
+        QCOMPARE(reader->offsetAtPoint(first.center()), 0);
+    }
+
+    // A screen reader's typing goes through the editable text as it would through the keyboard.
+    QAccessibleEditableTextInterface* writer = iface->editableTextInterface();
+    QVERIFY(writer != nullptr);
+    writer->replaceText(0, count, QStringLiteral("-5"));
+    QCOMPARE(edit->text(), QStringLiteral("-5"));
+    writer->insertText(2, QStringLiteral("0"));
+    QCOMPARE(edit->text(), QStringLiteral("-50"));
+    writer->deleteText(0, 1);
+    QCOMPARE(edit->text(), QStringLiteral("50"));
 }
 
 QTEST_MAIN(TestTEdit)

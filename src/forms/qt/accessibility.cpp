@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Qt 6.4's AT-SPI bridge gives a plain widget window the role of a filler, gives labels no Text
 // interface, drops value changes of anything without a Value interface, and has no announcement
-// event; the interfaces here fill those gaps without changing what the window shows.
+// event; its line edit tells a screen reader that each character is a run of attributes that ends
+// where it starts. The interfaces here fill those gaps without changing what the window shows.
 #include "forms/qt/accessibility.h"
 
+#include "forms/qt/tedit.h"
 #include "forms/qt/tformwindow.h"
 #include "forms/qt/tlabel.h"
 
@@ -19,6 +21,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QTextLayout>
 #include <QVariantMap>
 
 #include <private/qguiapplication_p.h>
@@ -31,6 +34,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -129,6 +133,176 @@ private:
     const QLabel* Label() const { return static_cast<const QLabel*>(widget()); }
 };
 
+// An edit box for a screen reader. Qt's own interface for a line edit answers a question about the
+// attributes at an offset with a run from that offset to itself; Orca 43 reads a line as the runs
+// it is given, one after the other, so it spoke "214748364" for 2147483646 and "1" for 12. Here
+// the text is one run without attributes, and the rest is what Qt's own interface does.
+class QtEditAccessible : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface {
+public:
+    explicit QtEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value && !Edit()->isReadOnly())
+            Edit()->setText(text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Edit()->isReadOnly())
+            s.readOnly = true;
+        else
+            s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        if (offset < 0 || offset > characterCount()) {
+            *start = *end = -1;
+            return QString();
+        }
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+    QString text(int start, int end) const override
+    {
+        const QString shown = Edit()->text();
+        start = std::clamp(start, 0, int(shown.size()));
+        end = end < 0 ? int(shown.size()) : std::clamp(end, start, int(shown.size()));
+        return shown.mid(start, end - start);
+    }
+
+    int characterCount() const override { return int(Edit()->text().size()); }
+
+    // An edit holds one line: a line or paragraph at any offset, the end included, is its text.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary
+            || boundary == QAccessible::NoBoundary) {
+            if (offset < -2 || offset > characterCount()) {
+                *start = *end = -1;
+                return QString();
+            }
+            *start = 0;
+            *end = characterCount();
+            return Edit()->text();
+        }
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, boundary, start, end);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, boundary, start,
+                                                          end);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, boundary, start,
+                                                         end);
+    }
+
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index != 0 || !Edit()->hasSelectedText())
+            return;
+        *start = Edit()->selectionStart();
+        *end = Edit()->selectionEnd();
+    }
+
+    void setSelection(int index, int start, int end) override
+    {
+        if (index != 0)
+            return;
+        // Qt's order: the caret goes to the end given last.
+        Edit()->setSelection(start, end - start);
+    }
+
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            Edit()->deselect();
+    }
+
+    // Where the character is drawn: measured from the caret, which Qt places with the text's
+    // scrolling and margins, in a layout of the same text in the same font.
+    QRect characterRect(int offset) const override
+    {
+        const QLineEdit* edit = Edit();
+        const QString shown = edit->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return QRect();
+        QTextLayout layout(shown, edit->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const qreal caret_x = line.cursorToX(edit->cursorPosition());
+        const qreal from = line.cursorToX(offset);
+        const qreal to = line.cursorToX(offset + 1);
+        const int left = caret.center().x() + qRound(std::min(from, to) - caret_x);
+        const int width = std::max(1, qRound(std::abs(to - from)));
+        const QRect character(left, caret.top(), width, caret.height());
+        return QRect(edit->mapToGlobal(character.topLeft()), character.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+    }
+
+    void scrollToSubstring(int start, int) override { Edit()->setCursorPosition(start); }
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override
+    {
+        replaceText(offset, offset, text);
+        Edit()->setCursorPosition(offset + int(text.size()));
+    }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        if (Edit()->isReadOnly())
+            return;
+        const QString shown = Edit()->text();
+        start = std::clamp(start, 0, int(shown.size()));
+        end = end < 0 ? int(shown.size()) : std::clamp(end, start, int(shown.size()));
+        Edit()->setText(shown.left(start) + text + shown.mid(end));
+    }
+
+private:
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
 // What a form says when one of its boxes changes: an object of the notification kind, with no
 // picture, kept among the form's accessible children only. Orca speaks a notification when it
 // is shown, whatever has the focus; a text change on a label it ignores by design.
@@ -217,6 +391,8 @@ QAccessibleInterface* Interface(const QString& class_name, QObject* object)
 {
     if (class_name == QLatin1String(QtLabel::staticMetaObject.className()))
         return new QtLabelAccessible(static_cast<QLabel*>(object));
+    if (class_name == QLatin1String(QtEdit::staticMetaObject.className()))
+        return new QtEditAccessible(static_cast<QLineEdit*>(object));
     if (class_name == QLatin1String(TFormWindow::staticMetaObject.className()))
         return new TFormWindowAccessible(static_cast<QWidget*>(object));
     if (class_name == QLatin1String(TAnnouncement::staticMetaObject.className()))
