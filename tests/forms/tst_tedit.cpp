@@ -3,6 +3,7 @@
 #include "forms/qt/tedit.h"
 
 #include "forms/qt/tbitbtn.h"
+#include "forms/qt/tlabel.h"
 #include "forms/tapplication.h"
 
 #include <QAccessible>
@@ -22,6 +23,8 @@ private slots:
     void KeyboardEntrySelectsAll();
     void ScreenReaderReadsTheWholeText_data();
     void ScreenReaderReadsTheWholeText();
+    void ScreenReaderFindsThePieceAtAnyOffset_data();
+    void ScreenReaderFindsThePieceAtAnyOffset();
 };
 
 void TestTEdit::TextIsTheWholeTextInUtf8_data()
@@ -180,6 +183,62 @@ void TestTEdit::ScreenReaderReadsTheWholeText()
     QCOMPARE(edit->text(), QStringLiteral("-50"));
     writer->deleteText(0, 1);
     QCOMPARE(edit->text(), QStringLiteral("50"));
+}
+
+void TestTEdit::ScreenReaderFindsThePieceAtAnyOffset_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const int word = QAccessible::WordBoundary, sentence = QAccessible::SentenceBoundary;
+    const int line = QAccessible::LineBoundary, character = QAccessible::CharBoundary;
+    const QString message = QStringLiteral("'12a' is not a valid integer value.");
+    // Where Qt's own search never returned: at the end, and before the first word.
+    QTest::newRow("word at the end") << "2147483646" << 10 << word << "2147483646" << 0 << 10;
+    QTest::newRow("word at the end, after a blank") << "12 34" << 5 << word << "34" << 3 << 5;
+    QTest::newRow("minus sign") << "-5" << 0 << word << "-" << 0 << 1;
+    QTest::newRow("leading blank") << " 12" << 0 << word << " " << 0 << 1;
+    QTest::newRow("sentence at the end") << message << int(message.size()) << sentence << message << 0
+                                         << int(message.size());
+    QTest::newRow("sentence, leading quote") << message << 0 << sentence << message << 0 << int(message.size());
+    QTest::newRow("word inside") << "2147483646" << 5 << word << "2147483646" << 0 << 10;
+    QTest::newRow("blank between words") << "12 34" << 2 << word << " " << 2 << 3;
+    QTest::newRow("line at the end") << "12" << 2 << line << "12" << 0 << 2;
+    QTest::newRow("line at the start") << "-2" << 0 << line << "-2" << 0 << 2;
+    QTest::newRow("character") << "12" << 1 << character << "2" << 1 << 2;
+    QTest::newRow("no character at the end") << "12" << 2 << character << "" << -1 << -1;
+    QTest::newRow("empty text") << "" << 0 << word << "" << -1 << -1;
+    QTest::newRow("past the end") << "12" << 3 << word << "" << -1 << -1;
+}
+
+// Both controls with a text, the edit and the label, as a screen reader asks for the character,
+// word, sentence or line at an offset.
+void TestTEdit::ScreenReaderFindsThePieceAtAnyOffset()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, boundary);
+    QFETCH(QString, piece);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    forms::QtEdit edit;
+    edit.setText(text);
+    forms::QtLabel label;
+    label.setText(text);
+    for (QWidget* control : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&label)}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(iface != nullptr && iface->textInterface() != nullptr);
+        int found_start = -5, found_end = -5;
+        const QString found = iface->textInterface()->textAtOffset(offset, QAccessible::TextBoundaryType(boundary),
+                                                                   &found_start, &found_end);
+        const QString what = QString::fromLatin1(control->metaObject()->className());
+        QVERIFY2(found == piece, qPrintable(what + QStringLiteral(": ") + found));
+        QVERIFY2(found_start == start && found_end == end,
+                 qPrintable(what + QStringLiteral(": %1-%2").arg(found_start).arg(found_end)));
+    }
 }
 
 QTEST_MAIN(TestTEdit)

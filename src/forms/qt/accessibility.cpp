@@ -2,7 +2,8 @@
 // Qt 6.4's AT-SPI bridge gives a plain widget window the role of a filler, gives labels no Text
 // interface, drops value changes of anything without a Value interface, and has no announcement
 // event; its line edit tells a screen reader that each character is a run of attributes that ends
-// where it starts. The interfaces here fill those gaps without changing what the window shows.
+// where it starts, and its search for the word at an offset can loop for ever. The interfaces here
+// fill those gaps without changing what the window shows.
 #include "forms/qt/accessibility.h"
 
 #include "forms/qt/tedit.h"
@@ -21,6 +22,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVariantMap>
 
@@ -39,6 +41,49 @@
 namespace forms {
 
 namespace {
+
+// The text at an offset, as a screen reader asks for the character, word or line at the caret.
+// Every text here is one line, so a line (or paragraph) is the whole text, at its end too. Qt
+// 6.4's own search for a word or sentence never returns at the end of a text, nor where a text
+// starts with something that is not a word ("-5", " 12"): a screen reader asking froze the
+// program. A word or sentence here is the piece between two boundaries around the offset, and at
+// the end the piece that ends there.
+QString TextAtOffset(const QAccessibleTextInterface& reader, int offset, QAccessible::TextBoundaryType boundary,
+                     int* start, int* end)
+{
+    const QString text = reader.text(0, reader.characterCount());
+    const int count = int(text.size());
+    if (offset == -2)
+        offset = reader.cursorPosition();
+    else if (offset == -1)
+        offset = count;
+    *start = *end = -1;
+    if (offset < 0 || offset > count)
+        return QString();
+    QTextBoundaryFinder::BoundaryType type = QTextBoundaryFinder::Word;
+    switch (boundary) {
+    case QAccessible::CharBoundary:
+        return reader.QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+    case QAccessible::WordBoundary:
+        break;
+    case QAccessible::SentenceBoundary:
+        type = QTextBoundaryFinder::Sentence;
+        break;
+    default:
+        *start = 0;
+        *end = count;
+        return text;
+    }
+    if (count == 0)
+        return QString();
+    QTextBoundaryFinder finder(type, text);
+    finder.setPosition(std::min(offset, count - 1));
+    const qsizetype before = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+    const qsizetype after = finder.toNextBoundary();
+    *start = before < 0 ? 0 : int(before);
+    *end = after < 0 ? count : int(after);
+    return text.mid(*start, *end - *start);
+}
 
 // A label's caption is what the box shows; a result box also has an accessible name of its own
 // ("Результат НОД"), which Qt would otherwise let hide the caption. The Text interface gives the
@@ -94,6 +139,11 @@ public:
     }
 
     int characterCount() const override { return int(Label()->text().size()); }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        return TextAtOffset(*this, offset, boundary, start, end);
+    }
 
     // The text is drawn on one line from the box's top-left corner and cut at its edges. The box
     // holds that one line, so a character stands as high as the box: flat review then reads the
@@ -197,20 +247,9 @@ public:
 
     int characterCount() const override { return int(Edit()->text().size()); }
 
-    // An edit holds one line: a line or paragraph at any offset, the end included, is its text.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
     {
-        if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary
-            || boundary == QAccessible::NoBoundary) {
-            if (offset < -2 || offset > characterCount()) {
-                *start = *end = -1;
-                return QString();
-            }
-            *start = 0;
-            *end = characterCount();
-            return Edit()->text();
-        }
-        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, boundary, start, end);
+        return TextAtOffset(*this, offset, boundary, start, end);
     }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
