@@ -3,8 +3,8 @@
 # The real program as a screen reader sees it over AT-SPI, driven through the same interfaces:
 # the names and roles of the window and its controls, the edits filled through EditableText,
 # the commands pressed through Action, each result read from its box's Text interface, the
-# events that announce it, the error box as an alert with its text, and Закрыть ending the
-# program with exit code 0.
+# events that announce it, the error box as an alert with its text, Orca's speech as the edits
+# are entered with Tab, and Close ending the program with exit code 0.
 #     atspi_test.py NODNOK [--stderr FILE] [--orca LOG] [--late]
 #     atspi_test.py NODNOK --late-bus [--stderr FILE]
 # --late adds a run with the accessibility status off at start and turned on while the program
@@ -41,7 +41,7 @@ CONTROLS = [
     ("text", "Второе число"),
     ("push button", "НОД"),
     ("push button", "НОК"),
-    ("push button", "Закрыть"),
+    ("push button", "Close"),
     ("notification", ""),
 ]
 # The commands run, with what each must show and announce in its box.
@@ -387,8 +387,8 @@ def full_run(nodnok, stderr, events, orca=None):
     if orca is not None:
         tab_into_edits(orca, controls)
 
-    press(controls["Закрыть"])
-    expect_exit(program, "Закрыть")
+    press(controls["Close"])
+    expect_exit(program, "Close")
 
 
 def tab_into_edits(orca, controls):
@@ -415,6 +415,9 @@ def tab_into_edits(orca, controls):
         print("Orca, tabbing into %s with %s: %s" % (edit.name, text, said), flush=True)
         check(spoken, "Tab into %s: Orca says '%s text.', then '%s selected.'" % (edit.name, edit.name, text),
               str(said))
+        if edit is first:
+            # On the way: the Close button, spoken as it reads.
+            check("Close push button." in said, "Tab onto Close: Orca says 'Close push button.'", str(said))
         numbers = {number for utterance in said for number in re.findall(r"\d+", utterance)}
         check(numbers == {text}, "Tab into %s: every number Orca speaks is the whole %s" % (edit.name, text),
               str(sorted(numbers)))
@@ -427,10 +430,10 @@ def appears_later(program, set_on):
     frame = eventually(window_of(program))
     if check(frame is not None, "turned on later, the window appears on the tree"):
         print("measured: on the tree %.2f s after the status turned on" % (time.monotonic() - turned_on))
-        close = pyatspi.findDescendant(frame, lambda o: role(o) == "push button" and o.name == "Закрыть")
+        close = pyatspi.findDescendant(frame, lambda o: role(o) == "push button" and o.name == "Close")
         if close is not None:
             press(close)
-    expect_exit(program, "Закрыть after a late start")
+    expect_exit(program, "Close after a late start")
 
 
 def late_run(nodnok, stderr):
