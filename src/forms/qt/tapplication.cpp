@@ -45,6 +45,7 @@ void ShowBox(const QString& caption, const QString& text, QWidget* owner)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    KeepClassicStopIcon(box);
     box.exec();
 }
 
