@@ -304,6 +304,20 @@ def focus(process):
         subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True, timeout=PATIENCE)
 
 
+def screenshot(name):
+    """Weston's picture of the whole desktop, as NAME.png in $NODNOK_SCREENSHOTS, where it is set."""
+    where = os.environ.get("NODNOK_SCREENSHOTS")
+    if not where or not os.environ.get("WAYLAND_DISPLAY"):
+        return
+    pump(1.0)  # drawn and shown
+    before = set(os.listdir(where))
+    subprocess.run(["weston-screenshooter"], cwd=where, capture_output=True, timeout=PATIENCE)
+    taken = sorted(set(os.listdir(where)) - before)
+    if taken:
+        os.replace(os.path.join(where, taken[-1]), os.path.join(where, name + ".png"))
+        print("screenshot: " + os.path.join(where, name + ".png"), flush=True)
+
+
 def full_run(nodnok, stderr, events, orca=None):
     set_status(True)
     program = start_program(nodnok, stderr)
@@ -313,6 +327,7 @@ def full_run(nodnok, stderr, events, orca=None):
         program.wait()
         return
     focus(program)
+    screenshot("window")
     if orca is not None:
         check(eventually(lambda: orca.says(CAPTION + " frame.")), "Orca presents the window as a frame")
     check(role(frame) == "frame", "the window is a frame", role(frame))
@@ -370,6 +385,7 @@ def full_run(nodnok, stderr, events, orca=None):
     heard = len(orca.spoken()) if orca is not None else 0
     box = eventually(alert)
     if check(box is not None, "the error box is an alert"):
+        screenshot("error-box")
         if orca is not None:
             message = "'12a' is not a valid integer value."
             spoken = eventually(lambda: any(message in said for said in orca.spoken()[heard:]))

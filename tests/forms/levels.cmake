@@ -7,6 +7,7 @@ set(level_0 ereaderror.h locale/localesep.h locale/localesep_qt.cpp locale/local
             dispatch.h dispatch.cpp qt/picture.h qt/picture.cpp qt/accessibility.h qt/displaycheck.h
             qt/displaycheck.cpp win32/text.cpp win32/accessible.h win32/accessible.cpp)
 set(level_1 tcontrols.h title.h title.cpp qt/apptitle.h qt/apptitle.cpp qt/classiclook.h qt/classiclook.cpp
+            qt/waylanddialog.h qt/waylanddialog.cpp
             qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/popupmenu.cpp qt/qtcontrol.h win32/apphooks.h
             win32/wincontrol.h win32/wincontrol.cpp)
 set(level_2 qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h

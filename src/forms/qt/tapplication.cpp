@@ -12,6 +12,7 @@
 #include "forms/qt/sessionend.h"
 #include "forms/qt/text.h"
 #include "forms/qt/tformwindow.h"
+#include "forms/qt/waylanddialog.h"
 #include "forms/tform.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ void ShowBox(const QString& caption, const QString& text, QWidget* owner)
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     KeepClassicStopIcon(box);
+    MarkModalForTheCompositor(box);
     box.exec();
 }
 
