@@ -37,10 +37,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
 namespace {
+
+// The offsets from `start` to `end` kept within a text of `count` characters, as a screen reader
+// may ask past either end; an end below 0 is the text's end.
+std::pair<int, int> Within(int count, int start, int end)
+{
+    start = std::clamp(start, 0, count);
+    return {start, end < 0 ? count : std::clamp(end, start, count)};
+}
+
+QString Piece(const QString& text, int start, int end)
+{
+    const auto [from, to] = Within(int(text.size()), start, end);
+    return text.mid(from, to - from);
+}
 
 // The text at an offset, as a screen reader asks for the character, word or line at the caret.
 // Every text here is one line, so a line (or paragraph) is the whole text, at its end too. Qt
@@ -130,13 +145,7 @@ public:
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
 
-    QString text(int start, int end) const override
-    {
-        const QString shown = Label()->text();
-        start = std::clamp(start, 0, int(shown.size()));
-        end = end < 0 ? int(shown.size()) : std::clamp(end, start, int(shown.size()));
-        return shown.mid(start, end - start);
-    }
+    QString text(int start, int end) const override { return Piece(Label()->text(), start, end); }
 
     int characterCount() const override { return int(Label()->text().size()); }
 
@@ -237,13 +246,7 @@ public:
         return QString();
     }
 
-    QString text(int start, int end) const override
-    {
-        const QString shown = Edit()->text();
-        start = std::clamp(start, 0, int(shown.size()));
-        end = end < 0 ? int(shown.size()) : std::clamp(end, start, int(shown.size()));
-        return shown.mid(start, end - start);
-    }
+    QString text(int start, int end) const override { return Piece(Edit()->text(), start, end); }
 
     int characterCount() const override { return int(Edit()->text().size()); }
 
@@ -333,9 +336,8 @@ public:
         if (Edit()->isReadOnly())
             return;
         const QString shown = Edit()->text();
-        start = std::clamp(start, 0, int(shown.size()));
-        end = end < 0 ? int(shown.size()) : std::clamp(end, start, int(shown.size()));
-        Edit()->setText(shown.left(start) + text + shown.mid(end));
+        const auto [from, to] = Within(int(shown.size()), start, end);
+        Edit()->setText(shown.left(from) + text + shown.mid(to));
     }
 
 private:
