@@ -51,10 +51,11 @@ public:
     QPointer<QCoreApplication> set_up;
 };
 
+// Never destroyed: the application's own end, at the process's exit, still asks for it.
 Display& TheDisplay()
 {
-    static Display display;
-    return display;
+    static Display* const display = new Display;
+    return *display;
 }
 
 } // namespace
