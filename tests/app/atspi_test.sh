@@ -29,7 +29,13 @@ weston=""
 mutter=""
 cleanup() {
   [ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null
-  [ -n "$mutter" ] && kill "$mutter" 2>/dev/null && wait "$mutter" 2>/dev/null
+  # mutter itself, not only its session: left running it would keep whatever the test inherited
+  # (a lock around the test, say) until the machine stops.
+  if [ -n "$mutter" ]; then
+    [ -s "$work/mutter.pid" ] && kill "$(cat "$work/mutter.pid")" 2>/dev/null
+    kill "$mutter" 2>/dev/null
+    wait "$mutter" 2>/dev/null
+  fi
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   # Orca's speech client starts a speech server of its own in this runtime directory.
   for pidfile in "$work"/run/speech-dispatcher/pid/*.pid; do
@@ -74,13 +80,17 @@ wayland | mutter)
     weston=$!
     eventually socket_ready || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
     mkdir -p "${NODNOK_SCREENSHOTS:=$work/screenshots}"
+    # Pictures of an earlier run must not stand in for this one's.
+    rm -f "$NODNOK_SCREENSHOTS/window.png" "$NODNOK_SCREENSHOTS/error-box.png"
     export NODNOK_SCREENSHOTS
   else
     need mutter
     # Its placement and geometry decisions, in its log; a session bus of its own.
+    # shellcheck disable=SC2016 # expanded by the inner shell
     MUTTER_DEBUG=placement,geometry HOME=$work/mutter-home \
-      dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 800x600 \
-      --wayland-display=wayland-nodnok >"$work/mutter.log" 2>&1 &
+      dbus-run-session -- sh -c 'echo $$ >"$0"; exec mutter --headless --wayland --no-x11 \
+      --virtual-monitor 800x600 --wayland-display=wayland-nodnok' "$work/mutter.pid" \
+      >"$work/mutter.log" 2>&1 &
     mutter=$!
     eventually socket_ready || { echo "FAIL: mutter did not start"; tail -20 "$work/mutter.log"; exit 1; }
   fi
