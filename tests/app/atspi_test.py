@@ -3,8 +3,8 @@
 # The real program as a screen reader sees it over AT-SPI, driven through the same interfaces:
 # the names and roles of the window and its controls, the edits filled through EditableText,
 # the commands pressed through Action, each result read from its box's Text interface, the
-# events that announce it, the error box as an alert with its text, and Закрыть ending the
-# program with exit code 0.
+# events that announce it, the error box as an alert with its text, Orca's speech as the edits
+# are entered with Tab, and Close ending the program with exit code 0.
 #     atspi_test.py NODNOK [--stderr FILE] [--orca LOG] [--late]
 #     atspi_test.py NODNOK --late-bus [--stderr FILE]
 # --late adds a run with the accessibility status off at start and turned on while the program
@@ -41,7 +41,7 @@ CONTROLS = [
     ("text", "Второе число"),
     ("push button", "НОД"),
     ("push button", "НОК"),
-    ("push button", "Закрыть"),
+    ("push button", "Close"),
     ("notification", ""),
 ]
 # The commands run, with what each must show and announce in its box.
@@ -304,6 +304,20 @@ def focus(process):
         subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True, timeout=PATIENCE)
 
 
+def screenshot(name):
+    """Weston's picture of the whole desktop, as NAME.png in $NODNOK_SCREENSHOTS, where it is set."""
+    where = os.environ.get("NODNOK_SCREENSHOTS")
+    if not where or not os.environ.get("WAYLAND_DISPLAY"):
+        return
+    pump(1.0)  # drawn and shown
+    before = set(os.listdir(where))
+    subprocess.run(["weston-screenshooter"], cwd=where, capture_output=True, timeout=PATIENCE)
+    taken = sorted(set(os.listdir(where)) - before)
+    if taken:
+        os.replace(os.path.join(where, taken[-1]), os.path.join(where, name + ".png"))
+        print("screenshot: " + os.path.join(where, name + ".png"), flush=True)
+
+
 def full_run(nodnok, stderr, events, orca=None):
     set_status(True)
     program = start_program(nodnok, stderr)
@@ -313,6 +327,7 @@ def full_run(nodnok, stderr, events, orca=None):
         program.wait()
         return
     focus(program)
+    screenshot("window")
     if orca is not None:
         check(eventually(lambda: orca.says(CAPTION + " frame.")), "Orca presents the window as a frame")
     check(role(frame) == "frame", "the window is a frame", role(frame))
@@ -370,6 +385,7 @@ def full_run(nodnok, stderr, events, orca=None):
     heard = len(orca.spoken()) if orca is not None else 0
     box = eventually(alert)
     if check(box is not None, "the error box is an alert"):
+        screenshot("error-box")
         if orca is not None:
             message = "'12a' is not a valid integer value."
             spoken = eventually(lambda: any(message in said for said in orca.spoken()[heard:]))
@@ -384,8 +400,43 @@ def full_run(nodnok, stderr, events, orca=None):
             check(eventually(lambda: alert() is None), "OK dismisses the alert")
     check(shown_text(controls["Результат НОД"]) == before, "the НОД box keeps %s after the error" % before)
 
-    press(controls["Закрыть"])
-    expect_exit(program, "Закрыть")
+    if orca is not None:
+        tab_into_edits(orca, controls)
+
+    press(controls["Close"])
+    expect_exit(program, "Close")
+
+
+def tab_into_edits(orca, controls):
+    """Tab into each edit as a user does: Orca must speak its whole text, selected, and no digit
+    run that is not that text (it once dropped the last character: "214748364" for 2147483646)."""
+    first, second = controls["Первое число"], controls["Второе число"]
+    for edit, text in ((first, "2147483646"), (second, "12")):
+        edit.queryEditableText().setTextContents(text)
+    eventually(lambda: shown_text(first) == "2147483646" and shown_text(second) == "12")
+    heard = len(orca.spoken())
+    controls["НОК"].queryComponent().grabFocus()
+    # Orca done with the button (and with the window, should it present that again) before a key.
+    eventually(lambda: orca.says("НОК push button.", after=heard))
+    pump(1.0)
+    # From НОК: Close, then round to the first edit, then the second.
+    tabs = {"Первое число": 2, "Второе число": 1}
+    for edit, text in ((first, "2147483646"), (second, "12")):
+        heard = len(orca.spoken())
+        for _ in range(tabs[edit.name]):
+            subprocess.run(["xdotool", "key", "Tab"], capture_output=True, timeout=PATIENCE)
+        spoken = eventually(lambda: orca.says("%s text." % edit.name, "%s selected." % text, after=heard))
+        pump(0.5)
+        said = orca.spoken()[heard:]
+        print("Orca, tabbing into %s with %s: %s" % (edit.name, text, said), flush=True)
+        check(spoken, "Tab into %s: Orca says '%s text.', then '%s selected.'" % (edit.name, edit.name, text),
+              str(said))
+        if edit is first:
+            # On the way: the Close button, spoken as it reads.
+            check("Close push button." in said, "Tab onto Close: Orca says 'Close push button.'", str(said))
+        numbers = {number for utterance in said for number in re.findall(r"\d+", utterance)}
+        check(numbers == {text}, "Tab into %s: every number Orca speaks is the whole %s" % (edit.name, text),
+              str(sorted(numbers)))
 
 
 def appears_later(program, set_on):
@@ -395,10 +446,10 @@ def appears_later(program, set_on):
     frame = eventually(window_of(program))
     if check(frame is not None, "turned on later, the window appears on the tree"):
         print("measured: on the tree %.2f s after the status turned on" % (time.monotonic() - turned_on))
-        close = pyatspi.findDescendant(frame, lambda o: role(o) == "push button" and o.name == "Закрыть")
+        close = pyatspi.findDescendant(frame, lambda o: role(o) == "push button" and o.name == "Close")
         if close is not None:
             press(close)
-    expect_exit(program, "Закрыть after a late start")
+    expect_exit(program, "Close after a late start")
 
 
 def late_run(nodnok, stderr):

@@ -2,10 +2,15 @@
 # SPDX-License-Identifier: MIT
 # The real program under a real screen reader's interfaces, in a desktop of its own: a private
 # HOME and XDG_RUNTIME_DIR, a private D-Bus session with its own accessibility bus, and a private
-# display (Xvfb, or a headless weston with no Xwayland). atspi_test.py drives it over AT-SPI.
+# display (Xvfb, or a headless weston or mutter with no Xwayland). atspi_test.py drives it over
+# AT-SPI.
 #     atspi_test.sh x11 NODNOK       also runs Orca 43 and checks what it speaks after each command
-#     atspi_test.sh wayland NODNOK   also checks the toplevel's title and app id (WAYLAND_DEBUG)
-# Every wait is bounded; exits 77 (skipped) when the tools are not installed.
+#     atspi_test.sh wayland NODNOK   on weston: also checks the toplevel's title and app id and the
+#                                    error box's parent (WAYLAND_DEBUG), with screenshots
+#     atspi_test.sh mutter NODNOK    on GNOME's mutter: the error box a modal dialog centred over
+#                                    the window (mutter's placement log)
+# Every wait is bounded; exits 77 (skipped) when the tools are not installed. With
+# NODNOK_SCREENSHOTS=DIR the weston run leaves its screenshots there.
 set -u
 
 platform=$1
@@ -21,8 +26,16 @@ need dbus-run-session
 work=$(mktemp -d)
 xvfb=""
 weston=""
+mutter=""
 cleanup() {
   [ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null
+  # mutter itself, not only its session: left running it would keep whatever the test inherited
+  # (a lock around the test, say) until the machine stops.
+  if [ -n "$mutter" ]; then
+    [ -s "$work/mutter.pid" ] && kill "$(cat "$work/mutter.pid")" 2>/dev/null
+    kill "$mutter" 2>/dev/null
+    wait "$mutter" 2>/dev/null
+  fi
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   # Orca's speech client starts a speech server of its own in this runtime directory.
   for pidfile in "$work"/run/speech-dispatcher/pid/*.pid; do
@@ -53,22 +66,40 @@ x11)
   need script
   x11_display "$work" || { echo "FAIL: no X server"; exit 1; }
   ;;
-wayland)
-  need weston
+wayland | mutter)
   [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] \
     || ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
     || { echo "SKIP: qt6-wayland is not installed"; exit 77; }
-  weston --backend=headless-backend.so --socket=wayland-nodnok --idle-time=0 --no-config \
-    >"$work/weston.log" 2>&1 &
-  weston=$!
   socket_ready() { [ -S "$XDG_RUNTIME_DIR/wayland-nodnok" ]; }
-  eventually socket_ready || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+  if [ "$platform" = wayland ]; then
+    need weston
+    need weston-screenshooter
+    # Drawn by pixman, so its screenshooter (allowed with --debug) has pictures to take.
+    weston --backend=headless-backend.so --use-pixman --width=800 --height=600 --debug \
+      --socket=wayland-nodnok --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+    weston=$!
+    eventually socket_ready || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+    mkdir -p "${NODNOK_SCREENSHOTS:=$work/screenshots}"
+    # Pictures of an earlier run must not stand in for this one's.
+    rm -f "$NODNOK_SCREENSHOTS/window.png" "$NODNOK_SCREENSHOTS/error-box.png"
+    export NODNOK_SCREENSHOTS
+  else
+    need mutter
+    # Its placement and geometry decisions, in its log; a session bus of its own.
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    MUTTER_DEBUG=placement,geometry HOME=$work/mutter-home \
+      dbus-run-session -- sh -c 'echo $$ >"$0"; exec mutter --headless --wayland --no-x11 \
+      --virtual-monitor 800x600 --wayland-display=wayland-nodnok' "$work/mutter.pid" \
+      >"$work/mutter.log" 2>&1 &
+    mutter=$!
+    eventually socket_ready || { echo "FAIL: mutter did not start"; tail -20 "$work/mutter.log"; exit 1; }
+  fi
   export WAYLAND_DISPLAY=wayland-nodnok
   # The client's side of the protocol, on the program's standard error.
   export WAYLAND_DEBUG=client
   ;;
 *)
-  echo "usage: $0 x11|wayland NODNOK" >&2
+  echo "usage: $0 x11|wayland|mutter NODNOK" >&2
   exit 2
   ;;
 esac
@@ -87,14 +118,45 @@ driver() {
     || fail "the AT-SPI run ($name)"
 }
 
-if [ "$platform" = wayland ]; then
-  driver full --late
-else
-  driver full
+case $platform in
+wayland) driver full --late ;;
+mutter) driver full ;;
+*) driver full ;;
+esac
+[ "$platform" = mutter ] || driver late-bus --late-bus
+
+# The error box: the second toplevel the program makes, given the window's as its parent.
+if [ "$platform" != x11 ]; then
+  window=$(grep -a -m1 -o 'xdg_toplevel@[0-9]*\.set_title("'"$caption"'")' "$work/stderr" | cut -d. -f1)
+  box=$(grep -a -o '\-> xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$work/stderr" \
+    | sed -n 2p | grep -o 'xdg_toplevel@[0-9]*')
+  echo "WAYLAND_DEBUG: the window is $window, the error box $box"
+  grep -a -q -- "-> $box\.set_parent($window)" "$work/stderr" \
+    && pass "the error box is a transient window of the main window" || fail "no $box.set_parent($window)"
 fi
-driver late-bus --late-bus
+
+if [ "$platform" = mutter ]; then
+  # Told it is modal before it is first drawn: mutter centres it over the window, where a plain
+  # transient window went below it.
+  grep -a -q -- '-> gtk_surface1@[0-9]*\.set_modal()' "$work/stderr" \
+    && pass "the error box says it is modal (gtk_surface1.set_modal)" || fail "no gtk_surface1.set_modal"
+  placed=$(grep -a 'PLACEMENT: Centered window .* over transient parent' "$work/mutter.log")
+  echo "mutter: ${placed:-(no dialog centred over its parent)}"
+  [ -n "$placed" ] && pass "mutter centres the error box over the window" || fail "mutter placed the box by itself"
+  echo "mutter placed, window and box:"
+  grep -a 'after constrain_partially_onscreen' "$work/mutter.log" | grep -v '+1,1 \| 0,0 +' | sed 's/^.*current is //'
+fi
 
 if [ "$platform" = wayland ]; then
+  # The box as weston shows it, over the window, with the classic stop icon's red disc.
+  shot=$NODNOK_SCREENSHOTS/error-box.png
+  if [ -f "$shot" ] && command -v convert >/dev/null; then
+    red=$(convert "$shot" -format %c histogram:info:- | grep -a '(255,0,0)' | awk '{s += $1} END {print s + 0}')
+    echo "screenshots: $NODNOK_SCREENSHOTS/window.png $shot ($red pixels of the stop icon's red)"
+    [ "$red" -ge 300 ] && pass "weston shows the error box with the stop icon" || fail "no stop icon in $shot"
+  else
+    fail "no screenshot of the error box"
+  fi
   # The first toplevel is the window; its title and app id as the compositor gets them.
   grep -a -q "xdg_toplevel@[0-9]*\.set_title(\"$caption\")" "$work/stderr" \
     && pass "the toplevel's title is the caption" || fail "no set_title(\"$caption\")"

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The main window started on a desktop whose theme is dark: a dark palette for every kind of
 // control and the dark appearance hint, there before the application object sets anything up,
-// and changed again while the window runs. What the window, its menu, its tooltip and its error
-// box paint must stay the classic light look, so a result is never drawn light on light cyan.
+// and changed again while the window runs, with an icon theme whose error icon is drawn for a
+// dark background. What the window, its menu, its tooltip and its error box paint must stay the
+// classic light look, so a result is never drawn light on light cyan, and the box keeps the
+// classic stop icon.
 #include "app/Unit1.h"
 
 #include "../support/pixels.h"
@@ -10,11 +12,16 @@
 #include "forms/tapplication.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -31,6 +38,30 @@ using forms::Widget;
 namespace {
 
 const QColor kCyan(128, 255, 255);
+// The dark theme's error icon: a light symbol, all of one colour, for a dark background.
+const QColor kThemeIcon(200, 200, 215);
+
+// A dark icon theme on the desktop, "NodnokDark", with an error icon of its own at every size.
+QString DarkIconThemeIn(const QTemporaryDir& dir)
+{
+    const QString theme = dir.filePath(QStringLiteral("NodnokDark"));
+    QString directories;
+    QString sections;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128}) {
+        const QString sub = QStringLiteral("%1x%1/status").arg(size);
+        QDir().mkpath(theme + QLatin1Char('/') + sub);
+        QImage icon(size, size, QImage::Format_ARGB32);
+        icon.fill(kThemeIcon);
+        icon.save(theme + QLatin1Char('/') + sub + QStringLiteral("/dialog-error.png"));
+        directories += (directories.isEmpty() ? QString() : QStringLiteral(",")) + sub;
+        sections += QStringLiteral("[%1]\nSize=%2\nType=Fixed\n\n").arg(sub).arg(size);
+    }
+    QFile index(theme + QStringLiteral("/index.theme"));
+    if (index.open(QIODevice::WriteOnly))
+        index.write(
+            QStringLiteral("[Icon Theme]\nName=NodnokDark\nDirectories=%1\n\n%2").arg(directories, sections).toUtf8());
+    return dir.path();
+}
 
 QPalette DarkPalette(int shade)
 {
@@ -52,7 +83,11 @@ QPalette DarkPalette(int shade)
 // everything else.
 class DarkDesktop : public QPlatformTheme {
 public:
-    explicit DarkDesktop(QPlatformTheme* platform) : platform_(platform) { SetShade(30); }
+    DarkDesktop(QPlatformTheme* platform, QString icon_themes)
+        : platform_(platform), icon_themes_(std::move(icon_themes))
+    {
+        SetShade(30);
+    }
 
     void SetShade(int shade) { palette_ = DarkPalette(shade); }
 
@@ -62,15 +97,27 @@ public:
     {
         if (hint == StyleNames)
             return QStringList{QStringLiteral("Fusion")};
+        if (hint == SystemIconThemeName)
+            return QStringLiteral("NodnokDark");
+        if (hint == IconThemeSearchPaths)
+            return QStringList{icon_themes_};
         return platform_ != nullptr ? platform_->themeHint(hint) : QPlatformTheme::themeHint(hint);
     }
     const QFont* font(Font type) const override
     {
         return platform_ != nullptr ? platform_->font(type) : QPlatformTheme::font(type);
     }
+    // The theme's own stock pictures, for a style that asks the platform before its icon theme.
+    QPixmap standardPixmap(StandardPixmap, const QSizeF& size) const override
+    {
+        QPixmap picture(size.toSize().expandedTo(QSize(16, 16)));
+        picture.fill(kThemeIcon);
+        return picture;
+    }
 
 private:
     std::unique_ptr<QPlatformTheme> platform_;
+    QString icon_themes_;
     QPalette palette_;
 };
 
@@ -280,6 +327,7 @@ void TestDarkTheme::ErrorBoxIsClassic()
 {
     QPalette seen;
     QImage painted;
+    QImage icon;
     QTimer watcher;
     watcher.setInterval(5);
     connect(&watcher, &QTimer::timeout, this, [&] {
@@ -288,6 +336,8 @@ void TestDarkTheme::ErrorBoxIsClassic()
             return;
         seen = box->palette();
         painted = box->grab().toImage();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+            icon = label->grab().toImage();
         box->accept();
     });
     watcher.start();
@@ -298,6 +348,29 @@ void TestDarkTheme::ErrorBoxIsClassic()
     QVERIFY(!IsDark(seen.color(QPalette::Window)));
     QVERIFY(IsDark(seen.color(QPalette::WindowText)));
     QCOMPARE(painted.pixelColor(2, painted.height() - 2), classic_.color(QPalette::Active, QPalette::Window));
+
+    // The classic stop icon, whatever the theme's error icon is: a red disc with a white cross.
+    QVERIFY(QIcon::hasThemeIcon(QStringLiteral("dialog-error")));
+    QVERIFY(!icon.isNull());
+    int red = 0, theme = 0;
+    ForEachPixel(icon, [&](int, int, const QColor& pixel) {
+        red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+        theme += pixel == kThemeIcon;
+    });
+    const QRect disc = PixelBounds(
+        icon, [](const QColor& pixel) { return pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60; });
+    QCOMPARE(theme, 0);
+    QVERIFY2(disc.width() >= 24 && disc.height() >= 24 && std::abs(disc.width() - disc.height()) <= 2,
+             qPrintable(QStringLiteral("red %1x%2").arg(disc.width()).arg(disc.height())));
+    QVERIFY2(red > disc.width() * disc.height() / 3, qPrintable(QString::number(red)));
+    const QPoint centre = disc.center();
+    QCOMPARE(icon.pixelColor(centre), QColor(Qt::white));
+    // The cross's arms reach out along the diagonals, with red between them.
+    const int arm = disc.width() / 4;
+    for (const QPoint corner : {QPoint(-arm, -arm), QPoint(arm, -arm), QPoint(-arm, arm), QPoint(arm, arm)})
+        QCOMPARE(icon.pixelColor(centre + corner), QColor(Qt::white));
+    for (const QPoint side : {QPoint(0, -arm - 2), QPoint(arm + 2, 0), QPoint(0, arm + 2), QPoint(-arm - 2, 0)})
+        QCOMPARE(icon.pixelColor(centre + side), QColor(Qt::red));
 }
 
 // The desktop's theme must be in place before anything asks it for a palette or a style, so the
@@ -305,7 +378,9 @@ void TestDarkTheme::ErrorBoxIsClassic()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    desktop = new DarkDesktop(std::exchange(QGuiApplicationPrivate::platform_theme, nullptr));
+    const QTemporaryDir icon_themes;
+    desktop =
+        new DarkDesktop(std::exchange(QGuiApplicationPrivate::platform_theme, nullptr), DarkIconThemeIn(icon_themes));
     // Owned by the application from here on, as its platform theme always is.
     QGuiApplicationPrivate::platform_theme = desktop;
     DesktopChangesItsTheme();

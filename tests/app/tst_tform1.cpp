@@ -713,8 +713,9 @@ void TestTForm1::AccessibleNamesAndRoles_data()
                                 << "НОД" << int(QAccessible::Button) << false;
     QTest::newRow("НОК button") << "BitBtn2"
                                 << "НОК" << int(QAccessible::Button) << false;
+    // What it shows, "&Close" without the mark of its accelerator: said aloud, it finds the button.
     QTest::newRow("Close button") << "BitBtn3"
-                                  << "Закрыть" << int(QAccessible::Button) << false;
+                                  << "Close" << int(QAccessible::Button) << false;
     QTest::newRow("НОД result") << "Label1"
                                 << "Результат НОД" << int(QAccessible::StaticText) << true;
     QTest::newRow("НОК result") << "Label2"

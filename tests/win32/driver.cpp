@@ -1606,7 +1606,8 @@ std::wstring AccessibleText(HWND control, bool value)
     return result;
 }
 
-// What a screen reader reads: every control's Russian name, and the result as the box's value.
+// What a screen reader reads: every control's name (Close's is its caption, as the button reads),
+// and the result as the box's value.
 void Accessibility()
 {
     CoInitialize(nullptr);
@@ -1634,7 +1635,7 @@ void Accessibility()
             {&Program::edit2, L"Второе число"},
             {&Program::gcd, L"НОД"},
             {&Program::lcm, L"НОК"},
-            {&Program::close, L"Закрыть"},
+            {&Program::close, L"Close"},
             {&Program::label1, L"Результат НОД"},
             {&Program::label2, L"Результат НОК"},
             {&Program::label3, L"Введите 2 целых числа:"},

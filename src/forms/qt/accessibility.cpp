@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Qt 6.4's AT-SPI bridge gives a plain widget window the role of a filler, gives labels no Text
 // interface, drops value changes of anything without a Value interface, and has no announcement
-// event; the interfaces here fill those gaps without changing what the window shows.
+// event; its line edit tells a screen reader that each character is a run of attributes that ends
+// where it starts, and its search for the word at an offset can loop for ever. The interfaces here
+// fill those gaps without changing what the window shows.
 #include "forms/qt/accessibility.h"
 
+#include "forms/qt/tedit.h"
 #include "forms/qt/tformwindow.h"
 #include "forms/qt/tlabel.h"
 
@@ -19,6 +22,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVariantMap>
 
 #include <private/qguiapplication_p.h>
@@ -31,10 +36,69 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace forms {
 
 namespace {
+
+// The offsets from `start` to `end` kept within a text of `count` characters, as a screen reader
+// may ask past either end; an end below 0 is the text's end.
+std::pair<int, int> Within(int count, int start, int end)
+{
+    start = std::clamp(start, 0, count);
+    return {start, end < 0 ? count : std::clamp(end, start, count)};
+}
+
+QString Piece(const QString& text, int start, int end)
+{
+    const auto [from, to] = Within(int(text.size()), start, end);
+    return text.mid(from, to - from);
+}
+
+// The text at an offset, as a screen reader asks for the character, word or line at the caret.
+// Every text here is one line, so a line (or paragraph) is the whole text, at its end too. Qt
+// 6.4's own search for a word or sentence never returns at the end of a text, nor where a text
+// starts with something that is not a word ("-5", " 12"): a screen reader asking froze the
+// program. A word or sentence here is the piece between two boundaries around the offset, and at
+// the end the piece that ends there.
+QString TextAtOffset(const QAccessibleTextInterface& reader, int offset, QAccessible::TextBoundaryType boundary,
+                     int* start, int* end)
+{
+    const QString text = reader.text(0, reader.characterCount());
+    const int count = int(text.size());
+    if (offset == -2)
+        offset = reader.cursorPosition();
+    else if (offset == -1)
+        offset = count;
+    *start = *end = -1;
+    if (offset < 0 || offset > count)
+        return QString();
+    QTextBoundaryFinder::BoundaryType type = QTextBoundaryFinder::Word;
+    switch (boundary) {
+    case QAccessible::CharBoundary:
+        return reader.QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+    case QAccessible::WordBoundary:
+        break;
+    case QAccessible::SentenceBoundary:
+        type = QTextBoundaryFinder::Sentence;
+        break;
+    default:
+        *start = 0;
+        *end = count;
+        return text;
+    }
+    if (count == 0)
+        return QString();
+    QTextBoundaryFinder finder(type, text);
+    finder.setPosition(std::min(offset, count - 1));
+    const qsizetype before = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+    const qsizetype after = finder.toNextBoundary();
+    *start = before < 0 ? 0 : int(before);
+    *end = after < 0 ? count : int(after);
+    return text.mid(*start, *end - *start);
+}
 
 // A label's caption is what the box shows; a result box also has an accessible name of its own
 // ("Результат НОД"), which Qt would otherwise let hide the caption. The Text interface gives the
@@ -81,15 +145,14 @@ public:
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
 
-    QString text(int start, int end) const override
-    {
-        const QString shown = Label()->text();
-        start = std::clamp(start, 0, int(shown.size()));
-        end = end < 0 ? int(shown.size()) : std::clamp(end, start, int(shown.size()));
-        return shown.mid(start, end - start);
-    }
+    QString text(int start, int end) const override { return Piece(Label()->text(), start, end); }
 
     int characterCount() const override { return int(Label()->text().size()); }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        return TextAtOffset(*this, offset, boundary, start, end);
+    }
 
     // The text is drawn on one line from the box's top-left corner and cut at its edges. The box
     // holds that one line, so a character stands as high as the box: flat review then reads the
@@ -127,6 +190,158 @@ public:
 
 private:
     const QLabel* Label() const { return static_cast<const QLabel*>(widget()); }
+};
+
+// An edit box for a screen reader. Qt's own interface for a line edit answers a question about the
+// attributes at an offset with a run from that offset to itself; Orca 43 reads a line as the runs
+// it is given, one after the other, so it spoke "214748364" for 2147483646 and "1" for 12. Here
+// the text is one run without attributes, and the rest is what Qt's own interface does.
+class QtEditAccessible : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface {
+public:
+    explicit QtEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value && !Edit()->isReadOnly())
+            Edit()->setText(text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Edit()->isReadOnly())
+            s.readOnly = true;
+        else
+            s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        if (offset < 0 || offset > characterCount()) {
+            *start = *end = -1;
+            return QString();
+        }
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+    QString text(int start, int end) const override { return Piece(Edit()->text(), start, end); }
+
+    int characterCount() const override { return int(Edit()->text().size()); }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        return TextAtOffset(*this, offset, boundary, start, end);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, boundary, start,
+                                                          end);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, boundary, start,
+                                                         end);
+    }
+
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index != 0 || !Edit()->hasSelectedText())
+            return;
+        *start = Edit()->selectionStart();
+        *end = Edit()->selectionEnd();
+    }
+
+    void setSelection(int index, int start, int end) override
+    {
+        if (index != 0)
+            return;
+        // Qt's order: the caret goes to the end given last.
+        Edit()->setSelection(start, end - start);
+    }
+
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            Edit()->deselect();
+    }
+
+    // Where the character is drawn: measured from the caret, which Qt places with the text's
+    // scrolling and margins, in a layout of the same text in the same font.
+    QRect characterRect(int offset) const override
+    {
+        const QLineEdit* edit = Edit();
+        const QString shown = edit->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return QRect();
+        QTextLayout layout(shown, edit->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const qreal caret_x = line.cursorToX(edit->cursorPosition());
+        const qreal from = line.cursorToX(offset);
+        const qreal to = line.cursorToX(offset + 1);
+        const int left = caret.center().x() + qRound(std::min(from, to) - caret_x);
+        const int width = std::max(1, qRound(std::abs(to - from)));
+        const QRect character(left, caret.top(), width, caret.height());
+        return QRect(edit->mapToGlobal(character.topLeft()), character.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+    }
+
+    void scrollToSubstring(int start, int) override { Edit()->setCursorPosition(start); }
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override
+    {
+        replaceText(offset, offset, text);
+        Edit()->setCursorPosition(offset + int(text.size()));
+    }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        if (Edit()->isReadOnly())
+            return;
+        const QString shown = Edit()->text();
+        const auto [from, to] = Within(int(shown.size()), start, end);
+        Edit()->setText(shown.left(from) + text + shown.mid(to));
+    }
+
+private:
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
 // What a form says when one of its boxes changes: an object of the notification kind, with no
@@ -217,6 +432,8 @@ QAccessibleInterface* Interface(const QString& class_name, QObject* object)
 {
     if (class_name == QLatin1String(QtLabel::staticMetaObject.className()))
         return new QtLabelAccessible(static_cast<QLabel*>(object));
+    if (class_name == QLatin1String(QtEdit::staticMetaObject.className()))
+        return new QtEditAccessible(static_cast<QLineEdit*>(object));
     if (class_name == QLatin1String(TFormWindow::staticMetaObject.className()))
         return new TFormWindowAccessible(static_cast<QWidget*>(object));
     if (class_name == QLatin1String(TAnnouncement::staticMetaObject.className()))

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/qt/errorbox.h"
+#include "forms/qt/classiclook.h"
+#include "forms/qt/waylanddialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,6 +172,8 @@ void ShowMessageBox(const QString& caption, const QString& text, QWidget* owner)
         // The button keeps the focus a message box gives it; Tab reaches the view to scroll it.
         box.button(QMessageBox::Ok)->setFocus();
     }
+    KeepClassicStopIcon(box);
+    MarkModalForTheCompositor(box);
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 // Tab, Shift+Tab and the arrow-key moves, which all arrive as tab-focus changes.
 #include "forms/qt/tedit.h"
 
+#include "forms/qt/accessibility.h"
 #include "forms/qt/text.h"
 
 #include <limits>
@@ -13,6 +14,7 @@ QtEdit::QtEdit(QWidget* parent) : QtControl(parent)
 {
     // Typed texts have no length limit of their own; a long text is simply not a valid number.
     setMaxLength(std::numeric_limits<int>::max());
+    InstallAccessibleInterfaces();
 }
 
 std::string QtEdit::Text() const
