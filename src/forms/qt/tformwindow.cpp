@@ -94,7 +94,7 @@ TControl* Make(QWidget& parent, const model::BitBtn& button)
 {
     auto* made = new QtBitBtn(&parent);
     SetCommon(*made, button, QPalette::ButtonText);
-    made->SetCaption(FromWindowText(button.caption.text));
+    made->SetCaption(button.caption);
     made->SetKind(button.closes_window ? QtBitBtn::bkClose : QtBitBtn::bkCustom);
     made->SetLayout(button.layout == model::ButtonLayout::GlyphRight ? QtBitBtn::blGlyphRight : QtBitBtn::blGlyphLeft);
     if (button.glyph)
