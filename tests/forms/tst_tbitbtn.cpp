@@ -31,16 +31,21 @@ const QColor kOlive(128, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kGrey(127, 127, 127);
 
-// Two 10 x 8 cells: a red block inside an olive margin, then the same block in grey.
-QPixmap TwoCellGlyph()
+// Two 10 x 8 cells: a red block inside an olive margin, then the same block in grey; olive is
+// the picture's transparent colour.
+forms::model::Picture TwoCellGlyph()
 {
-    QImage image(20, 8, QImage::Format_RGB32);
-    image.fill(kOlive);
-    QPainter painter(&image);
-    painter.fillRect(2, 2, 6, 4, kRed);
-    painter.fillRect(12, 2, 6, 4, kGrey);
-    painter.end();
-    return QPixmap::fromImage(image);
+    auto rgb = [](const QColor& c) {
+        return forms::model::Rgb{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+    };
+    forms::model::Picture picture{20, 8, std::vector(20 * 8, rgb(kOlive)), rgb(kOlive)};
+    for (int y = 2; y < 6; ++y) {
+        for (int x = 2; x < 8; ++x) {
+            picture.pixels[std::size_t(y * 20 + x)] = rgb(kRed);
+            picture.pixels[std::size_t(y * 20 + x + 10)] = rgb(kGrey);
+        }
+    }
+    return picture;
 }
 
 // A window with an edit and three buttons, the arrangement the main window has.

@@ -96,22 +96,17 @@ void QtBitBtn::SetLayout(TButtonLayout layout)
     update();
 }
 
-void QtBitBtn::SetGlyph(const QPixmap& glyph)
+void QtBitBtn::SetGlyph(const model::Picture& glyph)
 {
-    if (glyph.isNull()) {
-        glyph_ = QPixmap();
-    } else {
-        QImage image = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
-        const QRgb transparent = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (line[x] == transparent)
-                    line[x] = qRgba(0, 0, 0, 0);
-            }
+    QImage image(glyph.width, glyph.height, QImage::Format_ARGB32);
+    for (int y = 0; y < glyph.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < glyph.width; ++x) {
+            const model::Rgb& rgb = glyph.pixels[static_cast<std::size_t>(y * glyph.width + x)];
+            line[x] = rgb == glyph.transparent ? qRgba(0, 0, 0, 0) : qRgb(rgb.red, rgb.green, rgb.blue);
         }
-        glyph_ = QPixmap::fromImage(image);
     }
+    glyph_ = QPixmap::fromImage(image);
     updateGeometry();
     update();
 }

@@ -38,9 +38,9 @@ public:
     TButtonLayout Layout() const { return layout_; }
     void SetLayout(TButtonLayout layout);
 
-    // The bitmap's bottom-left pixel is its transparent colour: the face shows through it.
+    // The face shows through the picture's transparent colour.
     QPixmap Glyph() const { return glyph_; }
-    void SetGlyph(const QPixmap& glyph);
+    void SetGlyph(const model::Picture& glyph);
 
     // How many cells of equal width the glyph holds: cell 0 normal, cell 1 disabled.
     int NumGlyphs() const { return num_glyphs_; }
