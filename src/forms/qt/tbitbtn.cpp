@@ -191,7 +191,7 @@ void QtBitBtn::keyPressEvent(QKeyEvent* event)
         click();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
+    QtControl::keyPressEvent(event);
 }
 
 void QtBitBtn::Click()
