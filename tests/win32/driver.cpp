@@ -282,10 +282,11 @@ Capture CaptureClient(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
+    // As a rectangle, which keeps its left edge on the left where the window is mirrored.
+    RECT on_screen = client;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&on_screen), 2);
     return Drawn(client.right, client.bottom, [&](HDC memory, HDC screen) {
-        BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+        BitBlt(memory, 0, 0, client.right, client.bottom, screen, on_screen.left, on_screen.top, SRCCOPY);
     });
 }
 
@@ -619,13 +620,20 @@ int IconMismatches(HWND icon_control, LPCWSTR stock)
     const Capture shown = CaptureClient(icon_control);
     if (shown.width < width || shown.height < height)
         return width * height;
-    int mismatches = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const auto& pixel = want[static_cast<std::size_t>(y * width + x)];
-            mismatches += pixel && shown.At(x, y) != *pixel;
-        }
-    return mismatches;
+    const auto mismatches = [&](bool mirrored) {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto& pixel = want[static_cast<std::size_t>(y * width + x)];
+                count += pixel && shown.At(mirrored ? shown.width - 1 - x : x, y) != *pixel;
+            }
+        return count;
+    };
+    // A box of a right-to-left locale is laid out mirrored: its icon is at the right of the
+    // control, and may be drawn mirrored too.
+    if ((GetWindowLongW(icon_control, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0)
+        return std::min(mismatches(false), mismatches(true));
+    return mismatches(false);
 }
 
 // A box's button of the table by the command it gives: its text is the system language's.
