@@ -408,8 +408,10 @@ Caption ParseCaption(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
-            if (text[i] != '&' && caption.mnemonic == 0)
+            if (text[i] != '&' && caption.mnemonic == 0) {
                 caption.mnemonic = Lower(Decode(text, i).first);
+                caption.marked = caption.shown.size();
+            }
         }
         caption.shown += text[i];
     }

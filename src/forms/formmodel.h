@@ -64,9 +64,12 @@ struct Picture {
 // A caption with an accelerator: "&Close" is shown "Close" with the C underlined and Alt+C
 // presses it; "&&" is one ampersand.
 struct Caption {
-    std::string text;      // UTF-8, as written, with its ampersands (both platforms draw it so)
+    static constexpr std::size_t kUnmarked = std::string::npos;
+    std::string text;      // UTF-8, as written, with its ampersands (Win32 draws it so)
     std::string shown;     // UTF-8, without the marks
     char32_t mnemonic = 0; // the marked character lower-cased; 0 if none
+    // Where the marked character starts in shown, in bytes: the one drawn underlined.
+    std::size_t marked = kUnmarked;
     friend bool operator==(const Caption&, const Caption&) = default;
 };
 Caption ParseCaption(std::string_view text);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -315,26 +316,29 @@ void TestTForm1::ButtonsAsDesigned_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QKeySequence>("accelerator");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QSize>("glyph");
     QTest::addColumn<int>("font_pixels");
     QTest::addColumn<QColor>("ink");
     QTest::addColumn<bool>("handler");
     const QColor text = QApplication::palette().color(QPalette::ButtonText);
-    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(32, 144, 89, 25) << "НОД" << int(TBitBtn::bkCustom) << QSize(32, 16)
-                             << 11 << text << true;
-    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(32, 200, 89, 25) << "НОК" << int(TBitBtn::bkCustom) << QSize(32, 16)
-                             << 11 << text << true;
-    QTest::newRow("BitBtn3") << "BitBtn3" << QRect(32, 256, 89, 25) << "&Close" << int(TBitBtn::bkClose)
-                             << QSize(36, 18) << 13 << QColor(128, 0, 0) << false;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(32, 144, 89, 25) << "НОД" << QKeySequence() << int(TBitBtn::bkCustom)
+                             << QSize(32, 16) << 11 << text << true;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(32, 200, 89, 25) << "НОК" << QKeySequence() << int(TBitBtn::bkCustom)
+                             << QSize(32, 16) << 11 << text << true;
+    // "&Close": shown without its mark, the C its accelerator.
+    QTest::newRow("BitBtn3") << "BitBtn3" << QRect(32, 256, 89, 25) << "Close" << QKeySequence(Qt::ALT | Qt::Key_C)
+                             << int(TBitBtn::bkClose) << QSize(36, 18) << 13 << QColor(128, 0, 0) << false;
 }
 
 void TestTForm1::ButtonsAsDesigned()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QFETCH(QKeySequence, accelerator);
     QFETCH(int, kind);
     QFETCH(QSize, glyph);
     QFETCH(int, font_pixels);
@@ -343,7 +347,8 @@ void TestTForm1::ButtonsAsDesigned()
     auto* button = Form()->findChild<TBitBtn*>(name);
     QVERIFY(button != nullptr);
     QCOMPARE(button->geometry(), geometry);
-    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->text(), shown);
+    QCOMPARE(button->shortcut(), accelerator);
     QCOMPARE(int(button->Kind()), kind);
     QCOMPARE(button->Layout(), TBitBtn::blGlyphRight);
     QCOMPARE(button->Glyph().size(), glyph);

@@ -170,7 +170,7 @@ TEST_F(Unit1Model, TheCloseButtonTakesTheStockCaptionAndPicture)
     const auto& button = ControlNamed<model::BitBtn>(form_, "BitBtn3");
     EXPECT_EQ(button.kind, model::ButtonKind::Close);
     EXPECT_TRUE(button.closes_window);
-    EXPECT_EQ(button.caption, (model::Caption{"&Close", "Close", U'c'}));
+    EXPECT_EQ(button.caption, (model::Caption{"&Close", "Close", U'c', 0}));
     ASSERT_TRUE(button.glyph.has_value());
     EXPECT_EQ(button.glyph->width, 36);
     EXPECT_EQ(button.glyph->height, 18);
@@ -380,7 +380,7 @@ TEST(StockButton, KeepsTheDescriptionsOwnTextGlyphAndCells)
     resources.files["TFORM.ui"] = Variant(row);
     const model::Form form = model::ReadDescription("TFORM.ui", "TTestForm", resources.Source());
     const auto& button = ControlNamed<model::BitBtn>(form, "BitBtn2");
-    EXPECT_EQ(button.caption, (model::Caption{"&Shut", "Shut", U's'}));
+    EXPECT_EQ(button.caption, (model::Caption{"&Shut", "Shut", U's', 0}));
     ASSERT_TRUE(button.glyph.has_value());
     EXPECT_EQ(button.glyph->width, 32);
     EXPECT_EQ(button.num_glyphs, 1);
@@ -415,15 +415,19 @@ TEST_P(CaptionText, MarksItsAccelerator)
     EXPECT_EQ(model::ParseCaption(GetParam().text), GetParam().caption);
 }
 
+constexpr std::size_t kNone = model::Caption::kUnmarked;
+
 const CaptionCase kCaptions[] = {
-    {"Plain", "Go", {"Go", "Go", 0}},
-    {"First", "&Close", {"&Close", "Close", U'c'}},
-    {"Inside", "Sh&ut", {"Sh&ut", "Shut", U'u'}},
-    {"DoubledIsAnAmpersand", "A&&B", {"A&&B", "A&B", 0}},
-    {"AfterADoubled", "A&&&B", {"A&&&B", "A&B", U'b'}},
-    {"OnlyTheFirstCounts", "&A&B", {"&A&B", "AB", U'a'}},
-    {"TrailingAmpersandIsKept", "Go&", {"Go&", "Go&", 0}},
-    {"CyrillicLowerCased", "&НОД", {"&НОД", "НОД", U'н'}},
+    {"Plain", "Go", {"Go", "Go", 0, kNone}},
+    {"First", "&Close", {"&Close", "Close", U'c', 0}},
+    {"Inside", "Sh&ut", {"Sh&ut", "Shut", U'u', 2}},
+    {"DoubledIsAnAmpersand", "A&&B", {"A&&B", "A&B", 0, kNone}},
+    {"AfterADoubled", "A&&&B", {"A&&&B", "A&B", U'b', 2}},
+    {"OnlyTheFirstCounts", "&A&B", {"&A&B", "AB", U'a', 0}},
+    {"TrailingAmpersandIsKept", "Go&", {"Go&", "Go&", 0, kNone}},
+    {"CyrillicLowerCased", "&НОД", {"&НОД", "НОД", U'н', 0}},
+    // The position counts bytes of the shown text: Н and О take two each.
+    {"AfterCyrillic", "НО&К", {"НО&К", "НОК", U'к', 4}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptionText, ::testing::ValuesIn(kCaptions),

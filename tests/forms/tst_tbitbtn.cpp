@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QtMath>
 
@@ -21,20 +22,30 @@ using TBitBtn = forms::QtBitBtn;
 
 namespace {
 
+forms::model::Caption Parsed(const QString& text)
+{
+    return forms::model::ParseCaption(text.toStdString());
+}
+
 const QColor kOlive(128, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kGrey(127, 127, 127);
 
-// Two 10 x 8 cells: a red block inside an olive margin, then the same block in grey.
-QPixmap TwoCellGlyph()
+// Two 10 x 8 cells: a red block inside an olive margin, then the same block in grey; olive is
+// the picture's transparent colour.
+forms::model::Picture TwoCellGlyph()
 {
-    QImage image(20, 8, QImage::Format_RGB32);
-    image.fill(kOlive);
-    QPainter painter(&image);
-    painter.fillRect(2, 2, 6, 4, kRed);
-    painter.fillRect(12, 2, 6, 4, kGrey);
-    painter.end();
-    return QPixmap::fromImage(image);
+    auto rgb = [](const QColor& c) {
+        return forms::model::Rgb{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+    };
+    forms::model::Picture picture{20, 8, std::vector(20 * 8, rgb(kOlive)), rgb(kOlive)};
+    for (int y = 2; y < 6; ++y) {
+        for (int x = 2; x < 8; ++x) {
+            picture.pixels[std::size_t(y * 20 + x)] = rgb(kRed);
+            picture.pixels[std::size_t(y * 20 + x + 10)] = rgb(kGrey);
+        }
+    }
+    return picture;
 }
 
 // A window with an edit and three buttons, the arrangement the main window has.
@@ -55,9 +66,9 @@ struct Window {
         first->setGeometry(10, 50, 89, 25);
         second->setGeometry(10, 90, 89, 25);
         close->setGeometry(10, 130, 89, 25);
-        first->SetCaption(QStringLiteral("НОД"));
-        second->SetCaption(QStringLiteral("НОК"));
-        close->SetCaption(QStringLiteral("&Close"));
+        first->SetCaption(Parsed(QStringLiteral("НОД")));
+        second->SetCaption(Parsed(QStringLiteral("НОК")));
+        close->SetCaption(Parsed(QStringLiteral("&Close")));
         close->SetKind(TBitBtn::bkClose);
         first->OnClick = [this](forms::TObject*) { ++first_clicks; };
         second->OnClick = [this](forms::TObject*) { ++second_clicks; };
@@ -87,6 +98,8 @@ private slots:
     void PressedFaceIsFlatInAShadowBorder();
     void FocusedButtonHasFrameAndFocusRectangle();
     void DisabledButtonShowsTheSecondCell();
+    void MarkedCharacterIsUnderlined_data();
+    void MarkedCharacterIsUnderlined();
 
     void KeysThatPress_data();
     void KeysThatPress();
@@ -94,6 +107,8 @@ private slots:
     void ArrowKeysMoveTheFocus();
     void AcceleratorFromAnywhere();
     void AcceleratorLeavesTheFocus();
+    void AcceleratorIsTheMarkedCharacter_data();
+    void AcceleratorIsTheMarkedCharacter();
     void PlainLetterOnlyOnAButton_data();
     void PlainLetterOnlyOnAButton();
     void DoubleClickIsTwoClicks();
@@ -125,7 +140,7 @@ void TestTBitBtn::GroupIsCentred()
     QFETCH(int, layout);
     TBitBtn button;
     button.resize(width, height);
-    button.SetCaption(caption);
+    button.SetCaption(Parsed(caption));
     if (glyph) {
         button.SetGlyph(TwoCellGlyph());
         button.SetNumGlyphs(2);
@@ -135,7 +150,7 @@ void TestTBitBtn::GroupIsCentred()
     const QRect picture = button.GlyphRect();
     // The caption's box is as wide as the caption: its advance in whole pixels, widened at most
     // to the ink of a last letter that overhangs it (Д does on some faces).
-    const QString shown = QString(caption).remove(QLatin1Char('&'));
+    const QString shown = QString::fromStdString(Parsed(caption).shown);
     const QFontMetricsF metrics(button.font());
     const qreal advance = metrics.horizontalAdvance(shown);
     const int widest = qCeil(qMax(advance, metrics.boundingRect(shown).right()));
@@ -174,7 +189,7 @@ void TestTBitBtn::GlyphIsPaintedWithItsFaceShowingThrough()
     QWidget window;
     TBitBtn button(&window);
     button.setGeometry(0, 0, 89, 25);
-    button.SetCaption(QStringLiteral("НОД"));
+    button.SetCaption(Parsed(QStringLiteral("НОД")));
     button.SetGlyph(TwoCellGlyph());
     button.SetNumGlyphs(2);
     button.SetLayout(TBitBtn::blGlyphRight);
@@ -195,7 +210,7 @@ void TestTBitBtn::PressedContentMovesOnePixel()
     focus_holder.setGeometry(0, 30, 50, 20);
     TBitBtn button(&window);
     button.setGeometry(0, 0, 89, 25);
-    button.SetCaption(QStringLiteral("НОД"));
+    button.SetCaption(Parsed(QStringLiteral("НОД")));
     button.SetGlyph(TwoCellGlyph());
     button.SetNumGlyphs(2);
     window.show();
@@ -285,6 +300,55 @@ void TestTBitBtn::DisabledButtonShowsTheSecondCell()
     QVERIFY(!Contains(image, kRed));
 }
 
+void TestTBitBtn::MarkedCharacterIsUnderlined_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("&Close") << "&Close" << true << false;
+    QTest::newRow("&Close, bold") << "&Close" << true << true;
+    QTest::newRow("&Close, disabled") << "&Close" << false << false;
+    QTest::newRow("inside") << "Sh&ut" << true << false;
+    QTest::newRow("descender") << "Jo&y" << true << true;
+    QTest::newRow("after an ampersand") << "A&&&B" << true << false;
+    QTest::newRow("ampersand only") << "A&&B" << true << false;
+    QTest::newRow("Cyrillic") << "НО&К" << true << true;
+    QTest::newRow("none") << "НОД" << true << false;
+}
+
+void TestTBitBtn::MarkedCharacterIsUnderlined()
+{
+    // The button draws the model's shown text and underlines the marked character itself; the
+    // picture is the one Qt draws from the ampersands as a mnemonic.
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    QFETCH(bool, bold);
+    QWidget window;
+    QFont font = window.font();
+    font.setBold(bold);
+    window.setFont(font);
+    TBitBtn blank(&window);
+    TBitBtn button(&window);
+    for (TBitBtn* b : {&blank, &button}) {
+        b->setGeometry(0, 0, 89, 25);
+        b->setEnabled(enabled);
+        b->setFocusPolicy(Qt::NoFocus); // the focus frame would tell the two apart
+    }
+    button.SetCaption(Parsed(caption));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage expected = blank.grab().toImage();
+    {
+        QPainter painter(&expected);
+        painter.setFont(button.font());
+        button.style()->drawItemText(&painter, button.CaptionRect(),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                                     button.palette(), enabled, caption, QPalette::ButtonText);
+    }
+    const QImage drawn = button.grab().toImage();
+    QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+}
+
 void TestTBitBtn::KeysThatPress_data()
 {
     QTest::addColumn<int>("focus"); // index in the window's chain
@@ -362,18 +426,41 @@ void TestTBitBtn::AcceleratorFromAnywhere()
 void TestTBitBtn::AcceleratorLeavesTheFocus()
 {
     Window w;
-    w.first->SetCaption(QStringLiteral("&Go"));
+    w.first->SetCaption(Parsed(QStringLiteral("&Go")));
     QVERIFY(w.Show());
     w.edit->setFocus();
     QTest::keyClick(w.widget.windowHandle(), Qt::Key_G, Qt::AltModifier);
     QCOMPARE(w.first_clicks, 1);
     QCOMPARE(QApplication::focusWidget(), w.edit);
     // Without the ampersand the button has no accelerator at all.
-    w.first->SetCaption(QStringLiteral("Go"));
+    w.first->SetCaption(Parsed(QStringLiteral("Go")));
     w.second->setFocus();
     QTest::keyClick(w.widget.windowHandle(), Qt::Key_G, Qt::AltModifier);
     QTest::keyClick(w.widget.windowHandle(), Qt::Key_G);
     QCOMPARE(w.first_clicks, 1);
+}
+
+void TestTBitBtn::AcceleratorIsTheMarkedCharacter_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("key"); // 0: none
+    QTest::newRow("first") << "&Close" << int(Qt::Key_C);
+    QTest::newRow("inside") << "Sh&ut" << int(Qt::Key_U);
+    QTest::newRow("ampersand only") << "A&&B" << 0;
+    QTest::newRow("after an ampersand") << "A&&&B" << int(Qt::Key_B);
+    QTest::newRow("Cyrillic") << "Н&ОК" << int(QChar(u'О').unicode());
+    QTest::newRow("none") << "НОД" << 0;
+}
+
+void TestTBitBtn::AcceleratorIsTheMarkedCharacter()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, key);
+    TBitBtn button;
+    button.SetCaption(Parsed(caption));
+    // The shortcut is what assistive technology reports as the button's key.
+    QCOMPARE(button.shortcut(), key == 0 ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key(key)));
+    QVERIFY(!button.text().contains(QLatin1Char('&')) || caption.contains(QStringLiteral("&&")));
 }
 
 void TestTBitBtn::PlainLetterOnlyOnAButton_data()

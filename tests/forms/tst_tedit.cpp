@@ -83,7 +83,7 @@ void TestTEdit::KeyboardEntrySelectsAll()
     auto* layout = new QVBoxLayout(&window);
     auto* edit = new forms::QtEdit(&window);
     auto* button = new forms::QtBitBtn(&window);
-    button->SetCaption(QStringLiteral("Go"));
+    button->SetCaption(forms::model::ParseCaption("Go"));
     layout->addWidget(edit);
     layout->addWidget(button);
     edit->setText(QStringLiteral("12345"));

@@ -3,8 +3,11 @@
 // glyph itself, because no style centres a caption and a glyph as one group with the glyph on either side.
 #include "forms/qt/tbitbtn.h"
 
+#include "forms/qt/text.h"
+
 #include <QBitmap>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,6 +15,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+
+#include <cmath>
+#include <string_view>
 
 namespace forms {
 
@@ -26,30 +32,62 @@ QtBitBtn::QtBitBtn(QWidget* parent) : QtControl(parent)
     connect(this, &QAbstractButton::clicked, this, &QtBitBtn::Click);
 }
 
-void QtBitBtn::SetCaption(const QString& caption)
+void QtBitBtn::SetCaption(const model::Caption& caption)
 {
-    setText(caption);
-    GrabAccelerator();
+    // text() holds the shown text, which Qt reads as the accessible name when there is no
+    // other; it has no marks left, so Qt's own reading of ampersands plays no part.
+    marked_ = caption.marked == model::Caption::kUnmarked
+                  ? -1
+                  : FromWindowText(std::string_view(caption.shown).substr(0, caption.marked)).size();
+    setText(FromWindowText(caption.shown));
+    GrabAccelerator(caption.mnemonic);
     updateGeometry();
     update();
 }
 
-void QtBitBtn::GrabAccelerator()
+void QtBitBtn::GrabAccelerator(char32_t mnemonic)
 {
-    // Alt+letter comes with the caption from QAbstractButton; the plain letter (with or without
-    // Shift) works too while a button has the focus. An edit with the focus takes plain letters
-    // for typing first, through its shortcut override, so they never reach the button there.
+    // Alt+letter is the button's shortcut, which assistive technology reports as its key; the
+    // plain letter (with or without Shift) works too while a button has the focus. An edit with
+    // the focus takes plain letters for typing first, through its shortcut override, so they
+    // never reach the button there.
     if (plain_key_id_ != 0)
         releaseShortcut(plain_key_id_);
     if (shifted_key_id_ != 0)
         releaseShortcut(shifted_key_id_);
     plain_key_id_ = shifted_key_id_ = 0;
-    const QKeySequence alt = QKeySequence::mnemonic(text());
-    if (alt.isEmpty())
+    // setText has set a shortcut of its own guessing; the model's takes its place.
+    if (mnemonic == 0) {
+        setShortcut(QKeySequence());
         return;
-    const QKeyCombination key = alt[0];
-    plain_key_id_ = grabShortcut(QKeySequence(key.key()), Qt::WindowShortcut);
-    shifted_key_id_ = grabShortcut(QKeySequence(Qt::SHIFT | key.key()), Qt::WindowShortcut);
+    }
+    // Qt names a letter's key by its capital.
+    const auto key = static_cast<Qt::Key>(QChar::toUpper(mnemonic));
+    setShortcut(QKeySequence(Qt::ALT | key));
+    plain_key_id_ = grabShortcut(QKeySequence(key), Qt::WindowShortcut);
+    shifted_key_id_ = grabShortcut(QKeySequence(Qt::SHIFT | key), Qt::WindowShortcut);
+}
+
+void QtBitBtn::UnderlineMarked(QPainter& painter, const QRect& caption, const QBrush& brush) const
+{
+    if (marked_ < 0)
+        return;
+    // Placed, rounded and as thick as Qt draws an underlined run of this font, so the caption
+    // looks as a mnemonic drawn by Qt does.
+    const QFontMetricsF metrics(font());
+    const QString shown = text();
+    const qsizetype length = shown.at(marked_).isHighSurrogate() ? 2 : 1;
+    const qreal left = caption.x() + metrics.horizontalAdvance(shown.left(marked_));
+    const qreal right = left + metrics.horizontalAdvance(shown.mid(marked_, length));
+    // Below the rounded-up underline position, but within the descent.
+    qreal offset = std::ceil(metrics.underlinePos()) + 0.5;
+    if (metrics.underlinePos() <= metrics.descent())
+        offset = qMin(offset, metrics.descent() - 0.5);
+    const qreal y = caption.y() + metrics.ascent() + offset;
+    QPen pen(brush, metrics.lineWidth());
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(QLineF(std::floor(left), y, std::floor(right), y));
 }
 
 void QtBitBtn::SetLayout(TButtonLayout layout)
@@ -58,22 +96,17 @@ void QtBitBtn::SetLayout(TButtonLayout layout)
     update();
 }
 
-void QtBitBtn::SetGlyph(const QPixmap& glyph)
+void QtBitBtn::SetGlyph(const model::Picture& glyph)
 {
-    if (glyph.isNull()) {
-        glyph_ = QPixmap();
-    } else {
-        QImage image = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
-        const QRgb transparent = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (line[x] == transparent)
-                    line[x] = qRgba(0, 0, 0, 0);
-            }
+    QImage image(glyph.width, glyph.height, QImage::Format_ARGB32);
+    for (int y = 0; y < glyph.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < glyph.width; ++x) {
+            const model::Rgb& rgb = glyph.pixels[static_cast<std::size_t>(y * glyph.width + x)];
+            line[x] = rgb == glyph.transparent ? qRgba(0, 0, 0, 0) : qRgb(rgb.red, rgb.green, rgb.blue);
         }
-        glyph_ = QPixmap::fromImage(image);
     }
+    glyph_ = QPixmap::fromImage(image);
     updateGeometry();
     update();
 }
@@ -89,7 +122,7 @@ QSize QtBitBtn::CaptionSize() const
 {
     if (text().isEmpty())
         return {0, 0};
-    return fontMetrics().size(Qt::TextShowMnemonic | Qt::TextSingleLine, text());
+    return fontMetrics().size(Qt::TextSingleLine, text());
 }
 
 QSize QtBitBtn::CellSize() const
@@ -204,9 +237,14 @@ void QtBitBtn::paintEvent(QPaintEvent* /*event*/)
                            QRect(index * cell.width(), 0, cell.width(), cell.height()));
     }
     if (!text().isEmpty()) {
-        style()->drawItemText(&painter, CaptionRect().translated(shift),
-                              Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, palette(),
+        const QRect caption = CaptionRect().translated(shift);
+        // The style etches a disabled caption with a light copy one pixel down and right; the
+        // underline is etched with it.
+        if (!isEnabled() && style()->styleHint(QStyle::SH_EtchDisabledText))
+            UnderlineMarked(painter, caption.translated(1, 1), palette().light());
+        style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, palette(),
                               isEnabled(), text(), QPalette::ButtonText);
+        UnderlineMarked(painter, caption, palette().brush(QPalette::ButtonText));
     }
     if (focused) {
         QStyleOptionFocusRect focus;

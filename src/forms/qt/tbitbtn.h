@@ -3,6 +3,7 @@
 // kinds that bring their own caption, picture and action.
 #pragma once
 
+#include "forms/formmodel.h"
 #include "forms/qt/qtcontrol.h"
 #include "forms/tcontrols.h"
 
@@ -26,8 +27,9 @@ public:
 
     explicit QtBitBtn(QWidget* parent = nullptr);
 
-    // The caption, with the accelerator keys its ampersand gives.
-    void SetCaption(const QString& caption);
+    // The caption as the model parsed it: the shown text, the character drawn underlined and
+    // the accelerator keys that character gives.
+    void SetCaption(const model::Caption& caption);
 
     TBitBtnKind Kind() const { return kind_; }
     // bkClose makes a click close the window the button is on, after any bound handler.
@@ -36,9 +38,9 @@ public:
     TButtonLayout Layout() const { return layout_; }
     void SetLayout(TButtonLayout layout);
 
-    // The bitmap's bottom-left pixel is its transparent colour: the face shows through it.
+    // The face shows through the picture's transparent colour.
     QPixmap Glyph() const { return glyph_; }
-    void SetGlyph(const QPixmap& glyph);
+    void SetGlyph(const model::Picture& glyph);
 
     // How many cells of equal width the glyph holds: cell 0 normal, cell 1 disabled.
     int NumGlyphs() const { return num_glyphs_; }
@@ -57,7 +59,8 @@ protected:
 
 private:
     void Click();
-    void GrabAccelerator();
+    void GrabAccelerator(char32_t mnemonic);
+    void UnderlineMarked(QPainter& painter, const QRect& caption, const QBrush& brush) const;
     QSize CaptionSize() const;
     QSize CellSize() const;
     int GroupLeft() const;
@@ -66,6 +69,7 @@ private:
     TButtonLayout layout_ = blGlyphLeft;
     QPixmap glyph_;
     int num_glyphs_ = 1;
+    qsizetype marked_ = -1; // where the underlined character starts in text(); -1 if none
     int plain_key_id_ = 0;
     int shifted_key_id_ = 0;
 };

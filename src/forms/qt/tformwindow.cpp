@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QImage>
 #include <QShortcutEvent>
 
 #include <variant>
@@ -42,19 +41,6 @@ void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const model::Rgb& r
     QPalette palette = widget.palette();
     palette.setColor(role, ColorOf(rgb));
     widget.setPalette(palette);
-}
-
-QPixmap PixmapOf(const model::Picture& picture)
-{
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width; ++x) {
-            const model::Rgb& rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-            line[x] = rgb == picture.transparent ? qRgba(0, 0, 0, 0) : qRgb(rgb.red, rgb.green, rgb.blue);
-        }
-    }
-    return QPixmap::fromImage(image);
 }
 
 void SetCommon(QWidget& widget, const model::Control& control, QPalette::ColorRole text_role)
@@ -94,11 +80,11 @@ TControl* Make(QWidget& parent, const model::BitBtn& button)
 {
     auto* made = new QtBitBtn(&parent);
     SetCommon(*made, button, QPalette::ButtonText);
-    made->SetCaption(FromWindowText(button.caption.text));
+    made->SetCaption(button.caption);
     made->SetKind(button.closes_window ? QtBitBtn::bkClose : QtBitBtn::bkCustom);
     made->SetLayout(button.layout == model::ButtonLayout::GlyphRight ? QtBitBtn::blGlyphRight : QtBitBtn::blGlyphLeft);
     if (button.glyph)
-        made->SetGlyph(PixmapOf(*button.glyph));
+        made->SetGlyph(*button.glyph);
     made->SetNumGlyphs(button.num_glyphs);
     return made;
 }
