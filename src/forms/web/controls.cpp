@@ -88,6 +88,7 @@ using forms::web::PageEvent;
 // What the user did on the page, one event at a time, each in the application's dispatch.
 extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_event(int id, int kind)
 {
+    forms::web::BeforeUserEvent();
     switch (static_cast<PageEvent>(kind)) {
     case PageEvent::Click:
         if (auto* control = forms::web::FindOnPage(id)) {
@@ -109,6 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_event(int id, int kind)
         break;
     case PageEvent::LanguageChange:
     case PageEvent::EndProgram:
+    case PageEvent::StartIdle:
         forms::web::ApplicationEvent(static_cast<PageEvent>(kind));
         break;
     }

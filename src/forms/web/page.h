@@ -30,14 +30,19 @@ void nodnok_page_box(const char* caption, const char* text, int startup);
 void nodnok_page_end(int code);
 char* nodnok_page_script_path();
 char* nodnok_page_lower(const char* text);
-// Calls back nodnok_page_event(0, kind) once the current event is done.
+// Calls back nodnok_page_event(0, kind) once the current event is done; or once the page has
+// drawn its next frame.
 void nodnok_page_later(int kind);
+void nodnok_page_idle(int kind);
 }
 
 namespace forms::web {
 
 // What the page hands back (nodnok_page_event's kind).
-enum class PageEvent { Click = 0, ContextMenu = 1, CloseRequest = 2, LanguageChange = 3, EndProgram = 4 };
+enum class PageEvent { Click = 0, ContextMenu = 1, CloseRequest = 2, LanguageChange = 3, EndProgram = 4, StartIdle = 5 };
+
+// Before anything the user does reaches the program: what start-up left for later is done.
+void BeforeUserEvent();
 
 // The application's own events: the language changed, the program's end is due.
 void ApplicationEvent(PageEvent event);

@@ -72,13 +72,13 @@ mergeInto(LibraryManager.library, {
     },
     keydown: function (e) {
       if (NodnokPage.boxOpen || NodnokPage.ended || e.isComposing) return;
-      if (NodnokPage.menu) {
-        if (e.key === 'Escape') { e.preventDefault(); NodnokPage.closeMenu(true); }
-        return;
-      }
+      if (NodnokPage.menu) return; // the menu's own keys (below)
       var target = e.target;
       var onButton = target && target.classList && target.classList.contains('bitbtn');
-      var mnemonicKey = e.code && e.code.indexOf('Key') === 0 ? e.code.slice(3).toLowerCase() : '';
+      // The key's place, whatever the keyboard layout (a Russian layout's С is still Alt+C); an
+      // engine that gives no code is taken at its key's letter.
+      var mnemonicKey = e.code && e.code.indexOf('Key') === 0 ? e.code.slice(3).toLowerCase()
+        : (e.key && e.key.length === 1 ? e.key.toLowerCase() : '');
       if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
         e.preventDefault();
         NodnokPage.move(target, e.shiftKey ? -1 : 1);
@@ -213,6 +213,10 @@ mergeInto(LibraryManager.library, {
     NodnokPage.controls = {};
     NodnokPage.order = [];
     (document.getElementById('screen') || document.body).append(form);
+    // Esc closes the menu wherever the focus went (a right click on a box takes it off the edit).
+    document.addEventListener('keydown', function (e) {
+      if (NodnokPage.menu && e.key === 'Escape') { e.preventDefault(); NodnokPage.closeMenu(true); }
+    });
     document.addEventListener('pointerdown', function (e) {
       if (NodnokPage.menu && !NodnokPage.menu.contains(e.target)) NodnokPage.closeMenu(false);
     }, true);
@@ -340,6 +344,10 @@ mergeInto(LibraryManager.library, {
     // The first control in tab order has the focus when the window first shows.
     if (NodnokPage.order.length > 0) NodnokPage.order[0].focus();
     document.documentElement.dataset.nodnokReady = 'true';
+    // When the shown form is on the screen: what the start-up is measured to (bench/web).
+    requestAnimationFrame(function () {
+      setTimeout(function () { document.documentElement.dataset.nodnokReadyAt = String(performance.now()); }, 0);
+    });
   },
 
   nodnok_page_remove__deps: ['$NodnokPage'],
@@ -414,7 +422,7 @@ mergeInto(LibraryManager.library, {
       if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
         e.preventDefault();
         if (live.length) live[(at + (e.key === 'ArrowDown' ? 1 : -1) + live.length) % live.length].focus();
-      } else if (e.key === 'Escape' || e.key === 'Tab') {
+      } else if (e.key === 'Tab') {
         e.preventDefault();
         NodnokPage.closeMenu(true);
       }
@@ -488,6 +496,10 @@ mergeInto(LibraryManager.library, {
     var bytes = _malloc(size);
     stringToUTF8(value, bytes, size);
     return bytes;
+  },
+
+  nodnok_page_idle: function (kind) {
+    requestAnimationFrame(function () { setTimeout(function () { _nodnok_page_event(0, kind); }, 0); });
   },
 
   nodnok_page_later: function (kind) {

@@ -50,8 +50,18 @@ struct TApplication::Platform {
         const int code = app.exit_code_;
         nodnok_page_end(code);
     }
-    static void ReadDecimalSeparator(TApplication& app) { app.decimal_separator_ = LocaleDecimalSeparator(); }
+    static void ReadDecimalSeparator(TApplication& app)
+    {
+        app.decimal_separator_ = LocaleDecimalSeparator();
+        app.platform_->separator_read = true;
+    }
+    static void ReadSeparatorOnce(TApplication& app)
+    {
+        if (!app.platform_->separator_read)
+            ReadDecimalSeparator(app);
+    }
     bool started = false;
+    bool separator_read = false;
 };
 
 namespace web {
@@ -59,10 +69,24 @@ namespace web {
 void ApplicationEvent(PageEvent event)
 {
     auto& app = *Application;
-    if (event == PageEvent::LanguageChange)
+    switch (event) {
+    case PageEvent::LanguageChange:
         TApplication::Platform::ReadDecimalSeparator(app);
-    else if (event == PageEvent::EndProgram)
+        break;
+    case PageEvent::EndProgram:
         TApplication::Platform::EndProgram(app);
+        break;
+    case PageEvent::StartIdle:
+        TApplication::Platform::ReadSeparatorOnce(app);
+        break;
+    default:
+        break;
+    }
+}
+
+void BeforeUserEvent()
+{
+    TApplication::Platform::ReadSeparatorOnce(*Application);
 }
 
 } // namespace web
@@ -80,7 +104,8 @@ void TApplication::Initialize()
         return;
     platform_->started = true;
     SetErrorSink(ToErrorBox);
-    Platform::ReadDecimalSeparator(*this);
+    // Read once the form is on the screen (PageEvent::StartIdle), or before the first thing the
+    // user does if that comes first: Intl's first number format would hold the window back.
 }
 
 void TApplication::ShowStartupBox(const std::string& text)
@@ -96,6 +121,7 @@ int TApplication::Run()
         return code;
     }
     main_form_->Window().Show();
+    nodnok_page_idle(static_cast<int>(web::PageEvent::StartIdle));
     // The page's own loop runs the program from here on; main does not return, and the program
     // ends when the main form closes (Terminate).
     emscripten_exit_with_live_runtime();
