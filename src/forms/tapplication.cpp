@@ -32,9 +32,4 @@ void TApplication::StartupFailed(std::exception_ptr error) noexcept
     }
 }
 
-void TApplication::Dispatch(const std::function<void()>& handler) noexcept
-{
-    RunHandler(handler);
-}
-
 } // namespace forms

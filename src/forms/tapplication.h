@@ -54,10 +54,6 @@ public:
     // stop icon, modal over the active window.
     void ShowException(const std::exception& error);
 
-    // Runs one event handler. Nothing may escape into the toolkit's event delivery, so an error
-    // is shown here and the loop goes on with the next event.
-    static void Dispatch(const std::function<void()>& handler) noexcept;
-
     struct Platform; // the backend's part: display connection, session end, locale watcher
 
 private:

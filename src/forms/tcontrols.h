@@ -50,7 +50,6 @@ public:
     // The whole text as window text, exactly as typed: the number conversions work on bytes, and
     // a character they do not know must reach them (and the error message) unchanged.
     virtual std::string Text() const = 0;
-    virtual void SetText(std::string_view text) = 0;
 };
 
 class TLabel : public TControl {

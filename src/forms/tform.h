@@ -30,7 +30,8 @@ public:
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
 
-    // Asks the window to close, as its close box does.
+    // Asks the window to close, as its close box does: the main form's close ends the program,
+    // another form is hidden.
     void Close();
 
     // The backend's window, for the backend and its tests.
@@ -81,16 +82,18 @@ private:
         std::string on_click;   // the handler a TBitBtn's OnClick names; empty if none
     };
 
-    // Backend: reads the description and builds the window and its controls. Throws EReadError
-    // ("Resource TFORM1 not found", "Error reading TFORM1: ...").
+    // Finds the description, reads it into the form's model and has the backend build the
+    // window and its controls from that. Throws EReadError ("Resource TFORM1 not found",
+    // "Error reading TFORM1: ...").
     std::vector<Built> Build(std::string_view description, std::string_view class_name);
-    // Backend: the tab order and whatever else needs the controls bound first.
-    void Finish();
 
     [[noreturn]] static void Fail(std::string message);
     static void Bind(TBitBtn& button, std::function<void(TObject*)> handler);
 
-    std::unique_ptr<TFormWindow> window_;
+    struct WindowDeleter {
+        void operator()(TFormWindow* window) const;
+    };
+    std::unique_ptr<TFormWindow, WindowDeleter> window_;
     friend class TApplication;
 };
 
@@ -111,7 +114,6 @@ void TForm::ReadDescription(std::string_view description, std::string_view class
         if (!field.bind_(self, found->control))
             Fail(in + field.name_ + " is a " + found->class_name + ", not a " + field.class_name_);
     }
-    Finish();
     for (const Built& b : built) {
         if (b.on_click.empty())
             continue;
@@ -122,7 +124,7 @@ void TForm::ReadDescription(std::string_view description, std::string_view class
                 handler = &h;
         if (button == nullptr || handler == nullptr)
             Fail("Error reading " + b.control->Name() + ".OnClick: " + std::string(class_name) + " has no method "
-                 + b.on_click + "(QObject* Sender)");
+                 + b.on_click + "(TObject* Sender)");
         Bind(*button, [&self, method = handler->method_](TObject* Sender) { (self.*method)(Sender); });
     }
 }

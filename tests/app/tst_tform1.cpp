@@ -337,7 +337,7 @@ void TestTForm1::CreationOrderAndMembers()
 
 void TestTForm1::ArrowGlyphAsDrawn()
 {
-    const QImage image(QStringLiteral(":/glyphs/ARROW"));
+    const QImage image(QStringLiteral(":/ARROW"));
     QCOMPARE(image.size(), QSize(32, 16));
     QCOMPARE(image.format(), QImage::Format_Indexed8);
     QCOMPARE(image.colorCount(), 16);

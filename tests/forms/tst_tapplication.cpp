@@ -5,6 +5,7 @@
 
 #include "../support/boxwatcher.h"
 #include "calc/errors.h"
+#include "forms/dispatch.h"
 #include "forms/ereaderror.h"
 #include "forms/qt/apptitle.h"
 #include "testform.h"
@@ -154,7 +155,7 @@ void TestTApplication::ErrorBox()
     QFETCH(QByteArray, message);
     QFETCH(QString, shown);
     BoxWatcher watcher;
-    TApplication::Dispatch([&] { throw calc::EConvertError(message.toStdString()); });
+    forms::RunHandler([&] { throw calc::EConvertError(message.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
     QCOMPARE(box.text, shown);
@@ -168,8 +169,8 @@ void TestTApplication::ErrorBox()
 void TestTApplication::ErrorBoxOfOtherErrors()
 {
     BoxWatcher watcher;
-    TApplication::Dispatch([] { throw std::runtime_error("Out of something"); });
-    TApplication::Dispatch([] { throw 42; });
+    forms::RunHandler([] { throw std::runtime_error("Out of something"); });
+    forms::RunHandler([] { throw 42; });
     QCOMPARE(watcher.boxes.size(), std::size_t{2});
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("Out of something."));
     QVERIFY(!watcher.boxes[1].text.isEmpty());
@@ -183,7 +184,7 @@ void TestTApplication::ErrorBoxIsOwnedByTheActiveWindow()
     form.widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.widget()));
     BoxWatcher watcher;
-    TApplication::Dispatch([] { throw calc::EDivByZero("Division by zero"); });
+    forms::RunHandler([] { throw calc::EDivByZero("Division by zero"); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     QCOMPARE(watcher.boxes.front().owner.data(), form.widget());
 }

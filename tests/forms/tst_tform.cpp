@@ -233,6 +233,9 @@ void TestTForm::NoDesignerPluginIsLoaded()
 
 void TestTForm::DamagedDescriptionFails_data()
 {
+    // Every way a description can be damaged is the form model's table (formmodel_test.cpp),
+    // the same on every platform; here only that this backend finds the description, that the
+    // model's sentence reaches the form's error, and the binding of the members and handlers.
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("says");
@@ -242,89 +245,16 @@ void TestTForm::DamagedDescriptionFails_data()
     QTest::newRow("cut short") << "</ui>"
                                << ""
                                << "Error reading TFORM.ui: line 85: the document ends inside <ui>";
-    QTest::newRow("not XML") << "<?xml"
-                             << "garbage<?xml"
-                             << "Error reading TFORM.ui: line 1: there is text before the root element";
-    QTest::newRow("empty") << "*"
-                           << ""
-                           << "Error reading TFORM.ui: line 1: the document ends before its root element";
-    QTest::newRow("of another form class")
-        << "class=\"TTestForm\""
-        << "class=\"TOtherForm\""
-        << "Error reading TFORM.ui: the description is of TOtherForm, not of TTestForm";
-    QTest::newRow("unknown control class")
-        << "class=\"TEdit\""
-        << "class=\"QLineEdit\""
-        << "Error reading TFORM.ui: class QLineEdit of Edit1 is not a control of this program";
     QTest::newRow("control missing") << "Edit1"
                                      << "Edit9"
                                      << "Error reading TTestForm: the description has no control Edit1";
     QTest::newRow("control of the wrong class") << "class=\"TEdit\" name=\"Edit1\""
-                                                << "class=\"TLabel\" name=\"Edit1\""
-                                                << "Error reading TTestForm: Edit1 is a TLabel, not a TEdit";
-    QTest::newRow("a layout") << "<widget class=\"TEdit\""
-                              << "<layout class=\"QVBoxLayout\"/><widget class=\"TEdit\""
-                              << "Error reading TFORM.ui: TestForm has a layout, which this program does not read";
-    QTest::newRow("misspelt property") << "\"windowTitle\""
-                                       << "\"windowTitel\""
-                                       << "Error reading TFORM.ui: windowTitel is not a property of TTestForm";
-    QTest::newRow("property of another class") << "<property name=\"AutoSize\" stdset=\"0\">"
-                                               << "<property name=\"Kind\" stdset=\"0\">"
-                                               << "Error reading TFORM.ui: Kind is not a property of TLabel";
-    QTest::newRow("unreadable value") << "<bool>false</bool>"
-                                      << "<bool>no</bool>"
-                                      << "Error reading TFORM.ui: Label1.AutoSize: the bool value cannot be read";
-    QTest::newRow("value of an unknown kind")
-        << "<string notr=\"true\">Test form</string>"
-        << "<url>x</url>"
-        << "Error reading TFORM.ui: TestForm.windowTitle has a value of kind url, which this program does not read";
-    QTest::newRow("an enumerator")
-        << "<string notr=\"true\">bkClose</string>"
-        << "<enum>bkClose</enum>"
-        << "Error reading TFORM.ui: BitBtn2.Kind has a value of kind enum, which this program does not read";
-    QTest::newRow("a set")
-        << "<bool>false</bool>"
-        << "<set>Qt::AlignRight|Qt::AlignBottom</set>"
-        << "Error reading TFORM.ui: Label1.AutoSize has a value of kind set, which this program does not read";
-    QTest::newRow("no such enumerator") << "bkClose"
-                                        << "bkShut"
-                                        << "Error reading TFORM.ui: BitBtn2.Kind: the string value cannot be read";
-    QTest::newRow("no such colour") << "clBtnFace"
-                                    << "clBtnFcae"
-                                    << "Error reading TFORM.ui: TestForm.Color: the string value cannot be read";
-    QTest::newRow("wrong type for the property")
-        << "<rect><x>10</x><y>10</y><width>80</width><height>21</height></rect>"
-        << "<bool>true</bool>"
-        << "Error reading TFORM.ui: Edit1.geometry cannot be set from a bool value";
-    QTest::newRow("resolution not a number")
-        << "<property name=\"Color\" stdset=\"0\">"
-        << "<property name=\"PixelsPerInch\" stdset=\"0\"><bool>true</bool></property><property name=\"Color\" "
-           "stdset=\"0\">"
-        << "Error reading TFORM.ui: PixelsPerInch is not a number";
-    QTest::newRow("resolution not positive")
-        << "<property name=\"Color\" stdset=\"0\">"
-        << "<property name=\"PixelsPerInch\" stdset=\"0\"><number>0</number></property><property name=\"Color\" "
-           "stdset=\"0\">"
-        << "Error reading TFORM.ui: PixelsPerInch is not positive";
-    QTest::newRow("missing picture") << "<string>BitBtn1Click</string>\n   </property>"
-                                     << "<string>BitBtn1Click</string>\n   </property>\n   <property name=\"Glyph\" "
-                                        "stdset=\"0\"><pixmap>:/no/such/picture</pixmap></property>"
-                                     << "Error reading TFORM.ui: BitBtn1.Glyph: picture :/no/such/picture not found";
-    QTest::newRow("tab stop naming no control") << "<tabstop>BitBtn2</tabstop>"
-                                                << "<tabstop>BitBtn7</tabstop>"
-                                                << "Error reading TFORM.ui: tab stop BitBtn7 is not a control";
-    QTest::newRow("a connection")
-        << "</tabstops>"
-        << "</tabstops><connections><connection><sender>BitBtn1</sender><signal>clicked()</signal>"
-           "<receiver>Edit1</receiver><slot>clear()</slot></connection></connections>"
-        << "Error reading TFORM.ui: the description has connections, which this program does not read";
+                                                << "class=\"TBitBtn\" name=\"Edit1\""
+                                                << "Error reading TTestForm: Edit1 is a TBitBtn, not a TEdit";
     QTest::newRow("misspelt handler")
         << "<string>BitBtn1Click</string>"
         << "<string>BitBtn1Clik</string>"
-        << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik(QObject* Sender)";
-    QTest::newRow("handler on a label") << "<property name=\"AutoSize\" stdset=\"0\">"
-                                        << "<property name=\"OnClick\" stdset=\"0\">"
-                                        << "Error reading TFORM.ui: OnClick is not a property of TLabel";
+        << "Error reading BitBtn1.OnClick: TTestForm has no method BitBtn1Clik(TObject* Sender)";
 }
 
 void TestTForm::DamagedDescriptionFails()

@@ -3,8 +3,6 @@
 // glyph itself, because no style centres a caption and a glyph as one group with the glyph on either side.
 #include "forms/qt/tbitbtn.h"
 
-#include "forms/qt/picture.h"
-
 #include <QBitmap>
 #include <QEvent>
 #include <QImage>
@@ -15,23 +13,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
-static void InitFormsResources()
-{
-    // The layer is a static library; its pictures must be registered by hand.
-    Q_INIT_RESOURCE(forms);
-}
-
 namespace forms {
 
 namespace {
 
 constexpr int kFocusRectInset = 4;
-
-QPixmap StockClosePicture()
-{
-    InitFormsResources();
-    return ReadPicture(QStringLiteral(":/forms/BBCLOSE"));
-}
 
 } // namespace
 
@@ -64,16 +50,6 @@ void QtBitBtn::GrabAccelerator()
     const QKeyCombination key = alt[0];
     plain_key_id_ = grabShortcut(QKeySequence(key.key()), Qt::WindowShortcut);
     shifted_key_id_ = grabShortcut(QKeySequence(Qt::SHIFT | key.key()), Qt::WindowShortcut);
-}
-
-void QtBitBtn::SetKind(TBitBtnKind kind)
-{
-    kind_ = kind;
-    if (kind == bkClose) {
-        SetCaption(QStringLiteral("&Close"));
-        SetGlyph(StockClosePicture());
-        SetNumGlyphs(2);
-    }
 }
 
 void QtBitBtn::SetLayout(TButtonLayout layout)
@@ -188,10 +164,10 @@ void QtBitBtn::keyPressEvent(QKeyEvent* event)
 void QtBitBtn::Click()
 {
     // The form wraps a bound handler in the application's dispatch.
-    if (kind_ == bkClose)
-        window()->close();
     if (OnClick)
         OnClick(this);
+    if (kind_ == bkClose)
+        window()->close();
 }
 
 void QtBitBtn::paintEvent(QPaintEvent* /*event*/)

@@ -30,9 +30,8 @@ public:
     void SetCaption(const QString& caption);
 
     TBitBtnKind Kind() const { return kind_; }
-    // bkClose sets the stock caption "&Close" and the door picture, and makes a click close the
-    // window the button is on.
-    void SetKind(TBitBtnKind kind);
+    // bkClose makes a click close the window the button is on, after any bound handler.
+    void SetKind(TBitBtnKind kind) { kind_ = kind; }
 
     TButtonLayout Layout() const { return layout_; }
     void SetLayout(TButtonLayout layout);

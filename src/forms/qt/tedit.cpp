@@ -20,9 +20,4 @@ std::string QtEdit::Text() const
     return ToWindowText(text());
 }
 
-void QtEdit::SetText(std::string_view text)
-{
-    setText(FromWindowText(text));
-}
-
 } // namespace forms

@@ -19,7 +19,6 @@ public:
 
     // UTF-8, exactly as typed.
     std::string Text() const override;
-    void SetText(std::string_view text) override;
 };
 
 } // namespace forms

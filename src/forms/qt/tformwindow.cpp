@@ -1,14 +1,111 @@
 // SPDX-License-Identifier: MIT
+// The window is built straight from the form's model: no form builder, no plugins, no property
+// system in between. Fonts are set once, in design pixels and to an installed face.
 #include "forms/qt/tformwindow.h"
 
 #include "forms/qt/accessibility.h"
+#include "forms/qt/classiclook.h"
+#include "forms/qt/tbitbtn.h"
+#include "forms/qt/tedit.h"
+#include "forms/qt/text.h"
+#include "forms/qt/tlabel.h"
+#include "forms/tform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
 #include <QShortcutEvent>
+
+#include <variant>
 
 namespace forms {
 
-TFormWindow::TFormWindow()
+namespace {
+
+QFont FontOf(const model::Font& face)
+{
+    QFont font;
+    font.setFamilies({InstalledFamily(FromWindowText(face.family))});
+    font.setPixelSize(face.pixels);
+    font.setBold(face.bold);
+    return font;
+}
+
+QColor ColorOf(const model::Rgb& rgb)
+{
+    return {rgb.red, rgb.green, rgb.blue};
+}
+
+// Only the roles the model gives are set, in every group; the others follow the parent's.
+void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const model::Rgb& rgb)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, ColorOf(rgb));
+    widget.setPalette(palette);
+}
+
+QPixmap PixmapOf(const model::Picture& picture)
+{
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < picture.width; ++x) {
+            const model::Rgb& rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+            line[x] = rgb == picture.transparent ? qRgba(0, 0, 0, 0) : qRgb(rgb.red, rgb.green, rgb.blue);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+void SetCommon(QWidget& widget, const model::Control& control, QPalette::ColorRole text_role)
+{
+    widget.setObjectName(FromWindowText(control.name));
+    widget.setGeometry(control.bounds.x, control.bounds.y, control.bounds.width, control.bounds.height);
+    if (!control.accessible_name.empty())
+        widget.setAccessibleName(FromWindowText(control.accessible_name));
+    if (control.own_font)
+        widget.setFont(FontOf(control.font));
+    if (control.text_color)
+        SetRoleColor(widget, text_role, *control.text_color);
+}
+
+TControl* Make(QWidget& parent, const model::Edit& edit)
+{
+    auto* made = new QtEdit(&parent);
+    SetCommon(*made, edit, QPalette::Text);
+    return made;
+}
+
+TControl* Make(QWidget& parent, const model::Label& label)
+{
+    auto* made = new QtLabel(&parent);
+    SetCommon(*made, label, QPalette::WindowText);
+    made->setText(FromWindowText(label.text));
+    if (label.background) {
+        SetRoleColor(*made, QPalette::Window, *label.background);
+        made->setAutoFillBackground(true);
+    }
+    made->SetAnnounces(label.announces_changes);
+    made->SetAutoSize(label.auto_size);
+    return made;
+}
+
+TControl* Make(QWidget& parent, const model::BitBtn& button)
+{
+    auto* made = new QtBitBtn(&parent);
+    SetCommon(*made, button, QPalette::ButtonText);
+    made->SetCaption(FromWindowText(button.caption.text));
+    made->SetKind(button.closes_window ? QtBitBtn::bkClose : QtBitBtn::bkCustom);
+    made->SetLayout(button.layout == model::ButtonLayout::GlyphRight ? QtBitBtn::blGlyphRight : QtBitBtn::blGlyphLeft);
+    if (button.glyph)
+        made->SetGlyph(PixmapOf(*button.glyph));
+    made->SetNumGlyphs(button.num_glyphs);
+    return made;
+}
+
+} // namespace
+
+TFormWindow::TFormWindow(TForm& form) : form_(form)
 {
     // With no window manager to take Alt+F4, the window closes itself on it; with one, the
     // manager's own binding sees the key first and asks for the same close.
@@ -17,16 +114,35 @@ TFormWindow::TFormWindow()
     InstallAccessibleInterfaces();
 }
 
+std::vector<TControl*> TFormWindow::Build(const model::Form& form)
+{
+    setObjectName(FromWindowText(form.name));
+    // The window system places the window; the model gives its size.
+    resize(form.client_width, form.client_height);
+    setWindowTitle(FromWindowText(form.caption));
+    setFont(FontOf(form.font));
+    pixels_per_inch_ = form.pixels_per_inch;
+    text_height_ = form.text_height.value_or(text_height_);
+    left_ = form.left;
+    top_ = form.top;
+    SetColor(form.color == model::FormColor::Window ? clWindow : clBtnFace);
+
+    std::vector<TControl*> controls;
+    std::vector<QWidget*> widgets;
+    for (const model::AnyControl& control : form.controls) {
+        TControl* made = std::visit([this](const auto& c) { return Make(*this, c); }, control);
+        controls.push_back(made);
+        widgets.push_back(dynamic_cast<QWidget*>(made));
+    }
+    for (std::size_t i = 1; i < form.tab_order.size(); ++i)
+        QWidget::setTabOrder(widgets[form.tab_order[i - 1]], widgets[form.tab_order[i]]);
+    return controls;
+}
+
 void TFormWindow::SetColor(TColor color)
 {
     color_ = color;
     ApplyColor();
-}
-
-void TFormWindow::SetStoredPosition(int left, int top)
-{
-    left_ = left;
-    top_ = top;
 }
 
 void TFormWindow::ApplyColor()
@@ -44,6 +160,13 @@ bool TFormWindow::event(QEvent* event)
         return true;
     }
     return QWidget::event(event);
+}
+
+void TFormWindow::closeEvent(QCloseEvent* event)
+{
+    // Hiding, if that is the form's answer, is the form's own doing.
+    event->ignore();
+    form_.Close();
 }
 
 } // namespace forms

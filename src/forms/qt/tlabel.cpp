@@ -44,7 +44,8 @@ void QtLabel::SetCaption(std::string_view utf8)
     const QString before = text();
     setText(caption);
     AdjustBounds();
-    AnnounceCaption(this, before);
+    if (announces_)
+        AnnounceCaption(this, before);
 }
 
 void QtLabel::changeEvent(QEvent* event)

@@ -26,6 +26,9 @@ public:
     bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool on);
 
+    // Whether a new caption is told to assistive technology.
+    void SetAnnounces(bool on) { announces_ = on; }
+
     std::string Caption() const override;
     void SetCaption(std::string_view utf8) override;
     void SetHint(std::string_view hint) override;
@@ -37,6 +40,7 @@ private:
     void AdjustBounds();
 
     bool auto_size_ = true;
+    bool announces_ = true;
 };
 
 } // namespace forms

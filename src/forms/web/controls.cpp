@@ -55,18 +55,13 @@ std::string PageEdit::Text() const
     return PageString(nodnok_page_text(Id()));
 }
 
-void PageEdit::SetText(std::string_view text)
-{
-    nodnok_page_set_text(Id(), std::string(text).c_str());
-}
-
 void PageLabel::SetCaption(std::string_view text)
 {
     // The same text again: nothing changes, so the live region announces nothing.
     if (text == caption_)
         return;
     caption_ = std::string(text);
-    nodnok_page_set_text(Id(), caption_.c_str());
+    nodnok_page_set_caption(Id(), caption_.c_str());
 }
 
 void PageLabel::SetHint(std::string_view text)
@@ -75,11 +70,6 @@ void PageLabel::SetHint(std::string_view text)
 }
 
 } // namespace web
-
-void SetClipboardText(std::string_view text)
-{
-    nodnok_page_clipboard(std::string(text).c_str());
-}
 
 } // namespace forms
 
@@ -91,10 +81,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_event(int id, int kind)
     forms::web::BeforeUserEvent();
     switch (static_cast<PageEvent>(kind)) {
     case PageEvent::Click:
-        if (auto* control = forms::web::FindOnPage(id)) {
-            auto* button = dynamic_cast<forms::TBitBtn*>(&control->Control());
-            if (button != nullptr && button->OnClick)
+        if (auto* button = dynamic_cast<forms::web::PageBitBtn*>(forms::web::FindOnPage(id))) {
+            if (button->OnClick)
                 button->OnClick(button);
+            if (button->ClosesWindow())
+                if (forms::TForm* form = forms::Application->MainForm())
+                    form->Close();
         }
         break;
     case PageEvent::ContextMenu:

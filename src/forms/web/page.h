@@ -9,25 +9,34 @@
 
 extern "C" {
 void nodnok_page_form(const char* caption, int width, int height, int background, const char* family, int px,
+                      int bold);
+void nodnok_page_edit(int id, int x, int y, int w, int h, const char* name, const char* family, int px, int bold,
                       int color);
-void nodnok_page_edit(int id, int x, int y, int w, int h, const char* name);
 void nodnok_page_label(int id, int x, int y, int w, int h, const char* name, const char* text, int background,
                        const char* family, int px, int bold, int color, int autosize, int live);
-// glyph: width × height RGBA pixels, or null.
+// caption: with its accelerator's mark ("&Close"), drawn as the platforms draw it; mnemonic: the
+// code point of the key that presses it (lower case), 0 for none. glyph: width × height RGBA
+// pixels, or null.
 void nodnok_page_button(int id, int x, int y, int w, int h, const char* name, const char* caption, int mnemonic,
                         const char* family, int px, int bold, int color, const std::uint8_t* glyph, int glyph_width,
                         int glyph_height, int glyph_right);
 void nodnok_page_tab_order(const int* ids, int count);
 void nodnok_page_show();
+void nodnok_page_hide();
 void nodnok_page_remove();
 char* nodnok_page_text(int id);
-void nodnok_page_set_text(int id, const char* text);
+void nodnok_page_set_caption(int id, const char* text);
 void nodnok_page_set_hint(int id, const char* text);
 void nodnok_page_focus(int id);
 void nodnok_page_menu(int id, const char* const* captions, const std::uint8_t* enabled, int count);
 void nodnok_page_clipboard(const char* text);
-void nodnok_page_box(const char* caption, const char* text, int startup);
-void nodnok_page_end(int code);
+// The error box, modal over the page until it is dismissed; boxes wait their turn.
+void nodnok_page_box(const char* caption, const char* text);
+// The id of the control that has the focus, 0 if none; the one to focus when the box goes.
+int nodnok_page_focused();
+void nodnok_page_focus_after_box(int id);
+// The program has ended: once every box is dismissed the page says so, with the exit code.
+void nodnok_page_end();
 char* nodnok_page_script_path();
 char* nodnok_page_lower(const char* text);
 // Calls back nodnok_page_event(0, kind) once the current event is done; or once the page has

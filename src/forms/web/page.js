@@ -27,18 +27,27 @@ mergeInto(LibraryManager.library, {
     css: function (rgb) {
       return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
     },
-    // A caption with its mnemonic ("&Close"): the letter underlined, the rest as typed.
-    caption: function (element, text, mnemonic) {
+    // A caption as the platforms draw one: "&&" an ampersand, the character after a lone "&"
+    // underlined.
+    caption: function (element, text) {
       element.textContent = '';
-      if (mnemonic < 0) {
-        element.textContent = text;
-        return;
-      }
+      var plain = '';
       var chars = Array.from(text);
-      element.append(chars.slice(0, mnemonic).join(''));
-      var u = document.createElement('u');
-      u.textContent = chars[mnemonic] || '';
-      element.append(u, chars.slice(mnemonic + 1).join(''));
+      for (var i = 0; i < chars.length; i++) {
+        if (chars[i] === '&' && i + 1 < chars.length) {
+          i++;
+          if (chars[i] !== '&') {
+            element.append(plain);
+            plain = '';
+            var u = document.createElement('u');
+            u.textContent = chars[i];
+            element.append(u);
+            continue;
+          }
+        }
+        plain += chars[i];
+      }
+      element.append(plain);
     },
     place: function (element, x, y, w, h) {
       element.style.left = x + 'px';
@@ -47,6 +56,7 @@ mergeInto(LibraryManager.library, {
       if (h >= 0) element.style.height = h + 'px';
     },
     font: function (element, family, px, bold, color) {
+      if (family) element.style.fontFamily = family;
       if (px > 0) element.style.fontSize = px + 'px';
       if (bold >= 0) element.style.fontWeight = bold ? 'bold' : 'normal';
       if (color >= 0) element.style.color = NodnokPage.css(color);
@@ -149,7 +159,7 @@ mergeInto(LibraryManager.library, {
       dialog.setAttribute('aria-labelledby', caption.id);
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
-      var returnTo = document.activeElement;
+      NodnokPage.returnTo = document.activeElement;
       var done = false;
       var close = function () {
         if (done) return;
@@ -158,10 +168,11 @@ mergeInto(LibraryManager.library, {
         dialog.remove();
         if (NodnokPage.form) NodnokPage.form.inert = false;
         NodnokPage.boxOpen = false;
+        var returnTo = NodnokPage.returnTo;
         if (returnTo && document.contains(returnTo) && returnTo !== document.body) returnTo.focus();
-        if (box.after) box.after();
         var next = NodnokPage.boxes.shift();
         if (next) NodnokPage.openBox(next);
+        else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
       };
       ok.addEventListener('click', close);
       dialog.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
@@ -195,7 +206,7 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_form__deps: ['$NodnokPage'],
-  nodnok_page_form: function (caption, width, height, background, family, px, color) {
+  nodnok_page_form: function (caption, width, height, background, family, px, bold) {
     var form = document.createElement('div');
     form.id = 'form';
     form.className = 'form';
@@ -204,7 +215,7 @@ mergeInto(LibraryManager.library, {
     form.style.width = width + 'px';
     form.style.height = height + 'px';
     form.style.backgroundColor = NodnokPage.css(background);
-    NodnokPage.font(form, family, px, 0, color);
+    NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
     form.addEventListener('keydown', NodnokPage.keydown);
     form.addEventListener('keyup', NodnokPage.keyup);
@@ -224,7 +235,7 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_edit__deps: ['$NodnokPage'],
-  nodnok_page_edit: function (id, x, y, w, h, name) {
+  nodnok_page_edit: function (id, x, y, w, h, name, family, px, bold, color) {
     var edit = document.createElement('input');
     edit.type = 'text';
     edit.className = 'edit';
@@ -235,6 +246,7 @@ mergeInto(LibraryManager.library, {
     edit.setAttribute('aria-label', NodnokPage.text(name));
     edit.tabIndex = -1;
     edit.nodnokId = id;
+    NodnokPage.font(edit, NodnokPage.text(family), px, bold, color);
     NodnokPage.place(edit, x, y, w, h);
     NodnokPage.controls[id] = edit;
     NodnokPage.form.append(edit);
@@ -274,7 +286,7 @@ mergeInto(LibraryManager.library, {
     }
     label.textContent = NodnokPage.text(text);
     if (background >= 0) label.style.backgroundColor = NodnokPage.css(background);
-    NodnokPage.font(label, family, px, bold, color);
+    NodnokPage.font(label, NodnokPage.text(family), px, bold, color);
     NodnokPage.place(label, x, y, autosize ? -1 : w, autosize ? -1 : h);
     if (autosize) label.classList.add('autosize');
     NodnokPage.controls[id] = label;
@@ -294,8 +306,8 @@ mergeInto(LibraryManager.library, {
     face.className = 'face' + (glyphRight ? '' : ' glyph-left');
     var label = document.createElement('span');
     label.className = 'caption';
-    NodnokPage.caption(label, text, mnemonic);
-    button.nodnokMnemonic = mnemonic >= 0 ? (Array.from(text)[mnemonic] || '').toLowerCase() : '';
+    NodnokPage.caption(label, text);
+    button.nodnokMnemonic = mnemonic > 0 ? String.fromCodePoint(mnemonic) : '';
     if (button.nodnokMnemonic) button.setAttribute('aria-keyshortcuts', 'Alt+' + button.nodnokMnemonic.toUpperCase());
     face.append(label);
     if (glyph && glyphWidth > 0 && glyphHeight > 0) {
@@ -309,7 +321,7 @@ mergeInto(LibraryManager.library, {
       face.append(canvas);
     }
     button.append(face);
-    NodnokPage.font(button, family, px, bold, color);
+    NodnokPage.font(button, NodnokPage.text(family), px, bold, color);
     NodnokPage.place(button, x, y, w, h);
     // A click by mouse or touch; keys are the form's own (keydown above).
     button.addEventListener('click', function (e) {
@@ -350,6 +362,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  nodnok_page_hide__deps: ['$NodnokPage'],
+  nodnok_page_hide: function () {
+    NodnokPage.closeMenu(false);
+    if (NodnokPage.form) NodnokPage.form.hidden = true;
+  },
+
   nodnok_page_remove__deps: ['$NodnokPage'],
   nodnok_page_remove: function () {
     NodnokPage.closeMenu(false);
@@ -370,12 +388,10 @@ mergeInto(LibraryManager.library, {
     return bytes;
   },
 
-  nodnok_page_set_text__deps: ['$NodnokPage'],
-  nodnok_page_set_text: function (id, text) {
+  nodnok_page_set_caption__deps: ['$NodnokPage'],
+  nodnok_page_set_caption: function (id, text) {
     var control = NodnokPage.controls[id];
-    if (!control) return;
-    if (control.tagName === 'INPUT') control.value = NodnokPage.text(text);
-    else control.textContent = NodnokPage.text(text);
+    if (control) control.textContent = NodnokPage.text(text);
   },
 
   nodnok_page_set_hint__deps: ['$NodnokPage'],
@@ -459,20 +475,33 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_box__deps: ['$NodnokPage'],
-  nodnok_page_box: function (caption, text, startup) {
-    var box = { caption: NodnokPage.text(caption), text: NodnokPage.text(text), after: null };
-    if (startup) NodnokPage.startupBox = box;
+  nodnok_page_box: function (caption, text) {
+    var box = { caption: NodnokPage.text(caption), text: NodnokPage.text(text) };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
   },
 
+  nodnok_page_focused__deps: ['$NodnokPage'],
+  nodnok_page_focused: function () {
+    var active = document.activeElement;
+    return active && active.nodnokId && NodnokPage.form && NodnokPage.form.contains(active) ? active.nodnokId : 0;
+  },
+
+  nodnok_page_focus_after_box__deps: ['$NodnokPage'],
+  nodnok_page_focus_after_box: function (id) {
+    NodnokPage.returnTo = NodnokPage.controls[id] || null;
+  },
+
   nodnok_page_end__deps: ['$NodnokPage'],
-  nodnok_page_end: function (code) {
+  nodnok_page_end: function () {
     NodnokPage.ended = true;
-    var box = NodnokPage.startupBox;
-    // After a failed start the note waits for its box to be dismissed.
-    if (box && NodnokPage.boxOpen) box.after = function () { NodnokPage.showEnded(code); };
-    else NodnokPage.showEnded(code);
+    // Once main has returned (a failed start) its code is the program's; and once every box is
+    // dismissed.
+    setTimeout(function () {
+      var show = function () { NodnokPage.showEnded(EXITSTATUS || 0); };
+      if (NodnokPage.boxOpen) NodnokPage.afterBoxes = show;
+      else show();
+    }, 0);
   },
 
   nodnok_page_script_path__deps: ['$NodnokPage'],

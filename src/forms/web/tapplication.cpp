@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The application object on the page: the title from the program module's file name, the
-// error box as a modal dialog, and the program's end, after which the page says so.
+// The application object on the page, over the hooks of application.cpp: the title from the
+// program module's file name, the error box, the program's end after which the page says so.
 #include "forms/tapplication.h"
 
+#include "forms/backend.h"
 #include "forms/dispatch.h"
-#include "forms/locale/localesep.h"
 #include "forms/tform.h"
 #include "forms/title.h"
 #include "forms/web/page.h"
 #include "forms/web/tformwindow.h"
-
-#include <emscripten.h>
 
 namespace forms {
 
@@ -23,20 +21,6 @@ void ToErrorBox(const std::exception& error)
     Application->ShowException(error);
 }
 
-// The title rule over the module's file name: "/apps/GCD.js" -> "Gcd".
-std::string TitleFromScript()
-{
-    const std::string path = web::PageString(nodnok_page_script_path());
-    const std::string base(TitleBase(path, "/"));
-    if (base.empty())
-        return {};
-    // The first character whole, in UTF-8; the rest lower-cased by the page's own rules.
-    std::size_t first = 1;
-    while (first < base.size() && (static_cast<unsigned char>(base[first]) & 0xC0) == 0x80)
-        ++first;
-    return base.substr(0, first) + web::PageString(nodnok_page_lower(base.substr(first).c_str()));
-}
-
 } // namespace
 
 TApplication* const Application = &the_application;
@@ -44,21 +28,27 @@ TApplication* const Application = &the_application;
 struct TApplication::Platform {
     static void EndProgram(TApplication& app)
     {
+        for (const auto& form : app.forms_)
+            backend::HideWindow(form->Window());
         while (!app.forms_.empty())
             app.forms_.pop_back();
         app.main_form_ = nullptr;
-        const int code = app.exit_code_;
-        nodnok_page_end(code);
+        backend::EndProgram();
     }
-    static void ReadDecimalSeparator(TApplication& app)
-    {
-        app.decimal_separator_ = LocaleDecimalSeparator();
-        app.platform_->separator_read = true;
-    }
+    // Intl's first number format holds a page back by about as long as the rest of its start, so
+    // the symbol is read once the form is on the screen, or before the first thing the user does
+    // if that comes first: the program reads it only when a command runs.
     static void ReadSeparatorOnce(TApplication& app)
     {
-        if (!app.platform_->separator_read)
-            ReadDecimalSeparator(app);
+        if (app.platform_->separator_read)
+            return;
+        app.platform_->separator_read = true;
+        app.decimal_separator_ = backend::DecimalSeparator();
+    }
+    static void ReadSeparatorAgain(TApplication& app)
+    {
+        app.platform_->separator_read = false;
+        ReadSeparatorOnce(app);
     }
     bool started = false;
     bool separator_read = false;
@@ -68,10 +58,10 @@ namespace web {
 
 void ApplicationEvent(PageEvent event)
 {
-    auto& app = *Application;
+    TApplication& app = *Application;
     switch (event) {
     case PageEvent::LanguageChange:
-        TApplication::Platform::ReadDecimalSeparator(app);
+        TApplication::Platform::ReadSeparatorAgain(app);
         break;
     case PageEvent::EndProgram:
         TApplication::Platform::EndProgram(app);
@@ -93,7 +83,9 @@ void BeforeUserEvent()
 
 TApplication::TApplication() : platform_(std::make_unique<Platform>())
 {
-    title_ = TitleFromScript();
+    const std::string path = backend::ExecutablePath();
+    const std::string_view base = TitleBase(path, backend::PathSeparators());
+    title_ = base.empty() ? std::string() : backend::TitleCase(base);
 }
 
 TApplication::~TApplication() = default;
@@ -104,13 +96,11 @@ void TApplication::Initialize()
         return;
     platform_->started = true;
     SetErrorSink(ToErrorBox);
-    // Read once the form is on the screen (PageEvent::StartIdle), or before the first thing the
-    // user does if that comes first: Intl's first number format would hold the window back.
 }
 
 void TApplication::ShowStartupBox(const std::string& text)
 {
-    nodnok_page_box("Application Error", text.c_str(), 1);
+    backend::ShowErrorBox(nullptr, "Application Error", text);
 }
 
 int TApplication::Run()
@@ -120,11 +110,8 @@ int TApplication::Run()
         Platform::EndProgram(*this);
         return code;
     }
-    main_form_->Window().Show();
-    nodnok_page_idle(static_cast<int>(web::PageEvent::StartIdle));
-    // The page's own loop runs the program from here on; main does not return, and the program
-    // ends when the main form closes (Terminate).
-    emscripten_exit_with_live_runtime();
+    backend::RunEventLoop(main_form_->Window());
+    return exit_code_;
 }
 
 void TApplication::Terminate()
@@ -132,14 +119,15 @@ void TApplication::Terminate()
     if (terminated_)
         return;
     terminated_ = true;
-    // After the event being handled, as a posted quit would be.
-    nodnok_page_later(static_cast<int>(web::PageEvent::EndProgram));
+    backend::QuitEventLoop();
 }
 
 void TApplication::ShowException(const std::exception& error)
 {
-    // The page restores the focus to the element that had it when the box goes.
-    nodnok_page_box(title_.c_str(), ErrorBoxText(error).c_str(), 0);
+    TControl* focused = backend::FocusedControl();
+    backend::ShowErrorBox(backend::ActiveWindow(), title_, ErrorBoxText(error));
+    if (TFormWindow* window = backend::ActiveWindow())
+        backend::Reactivate(*window, focused);
 }
 
 } // namespace forms

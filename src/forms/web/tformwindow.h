@@ -38,7 +38,6 @@ public:
     std::string Name() const override { return ControlName(); }
     void PopupMenu(std::vector<TMenuItem> items) override { ShowMenu(std::move(items)); }
     std::string Text() const override;
-    void SetText(std::string_view text) override;
     TControl& Control() override { return *this; }
 };
 
@@ -61,10 +60,18 @@ private:
 
 class PageBitBtn final : public TBitBtn, public PageControl {
 public:
-    using PageControl::PageControl;
+    PageBitBtn(int id, std::string name, bool closes_window)
+        : PageControl(id, std::move(name)), closes_window_(closes_window)
+    {
+    }
+    // After OnClick, a Close button asks its form to close.
+    bool ClosesWindow() const { return closes_window_; }
     std::string Name() const override { return ControlName(); }
     void PopupMenu(std::vector<TMenuItem> items) override { ShowMenu(std::move(items)); }
     TControl& Control() override { return *this; }
+
+private:
+    bool closes_window_;
 };
 
 } // namespace web
@@ -76,16 +83,13 @@ public:
     TFormWindow(const TFormWindow&) = delete;
     TFormWindow& operator=(const TFormWindow&) = delete;
 
-    void Show();
     // The control with this page id, or null.
     web::PageControl* Find(int id) const;
     TForm& Form() const { return form_; }
 
-    // Texts kept from the description until the members are bound.
-    std::vector<std::string> tab_stops_;
-    std::string description_name_;
     std::vector<std::unique_ptr<web::PageControl>> controls_;
     bool created_ = false;
+    bool shown_ = false;
 
 private:
     TForm& form_;

@@ -9,8 +9,6 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-#include <cwctype>
-
 namespace forms::win32 {
 
 namespace {
@@ -36,19 +34,6 @@ std::string WindowTextOf(HWND handle)
     const int got = GetWindowTextA(handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return text;
-}
-
-// The character after the first single "&", lower-cased, as the dialog manager matches it.
-wchar_t MnemonicOf(const std::wstring& caption)
-{
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != L'&')
-            continue;
-        if (caption[i + 1] != L'&')
-            return static_cast<wchar_t>(std::towlower(caption[i + 1]));
-        ++i;
-    }
-    return 0;
 }
 
 void AccessibleValue(HWND handle, const std::wstring& value)
@@ -108,19 +93,14 @@ std::string WinEdit::Text() const
     return WindowTextOf(handle_);
 }
 
-void WinEdit::SetText(std::string_view text)
-{
-    SetWindowTextA(handle_, std::string(text).c_str());
-}
-
 // Label
 
-WinLabel::WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background, std::wstring caption,
-                   bool auto_size)
-    : name_(std::move(name)), look_(look), brush_(CreateSolidBrush(background))
+WinLabel::WinLabel(HWND parent, int id, const Look& look, COLORREF background, const model::Label& label)
+    : name_(label.name), look_(look), announces_(label.announces_changes), brush_(CreateSolidBrush(background))
 {
     RegisterLabelClass();
-    if (auto_size) {
+    const std::wstring caption = WideFromUtf8(label.text);
+    if (label.auto_size) {
         HDC dc = GetDC(parent);
         HGDIOBJ old = SelectObject(dc, look.font);
         RECT measured{0, 0, 0, 0};
@@ -156,7 +136,8 @@ void WinLabel::SetCaption(std::string_view text)
         return;
     SetWindowTextA(handle_, std::string(text).c_str());
     InvalidateRect(handle_, nullptr, FALSE);
-    AccessibleValue(handle_, WideFromAnsi(text));
+    if (announces_)
+        AccessibleValue(handle_, WideFromAnsi(text));
 }
 
 void WinLabel::SetHint(std::string_view text)
@@ -229,11 +210,10 @@ LRESULT CALLBACK WinLabel::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM
 
 // Image button
 
-WinBitBtn::WinBitBtn(HWND parent, int id, std::string name, const Look& look, std::wstring caption,
-                     std::optional<Picture> glyph, int num_glyphs, bool glyph_right, bool closes)
-    : name_(std::move(name)), look_(look), caption_(std::move(caption)), glyph_(std::move(glyph)),
-      num_glyphs_(num_glyphs < 1 ? 1 : num_glyphs), glyph_right_(glyph_right), closes_(closes),
-      mnemonic_(MnemonicOf(caption_))
+WinBitBtn::WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn& button)
+    : name_(button.name), look_(look), caption_(WideFromUtf8(button.caption.text)), glyph_(button.glyph),
+      num_glyphs_(button.num_glyphs), glyph_right_(button.layout == model::ButtonLayout::GlyphRight),
+      closes_(button.closes_window), mnemonic_(static_cast<wchar_t>(button.caption.mnemonic))
 {
     Attach(MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look, caption_.c_str()));
 }
@@ -252,9 +232,9 @@ void WinBitBtn::Command(WORD code)
 
 void WinBitBtn::Press()
 {
-    if (OnClick) {
+    if (OnClick)
         OnClick(this);
-    } else if (closes_) {
+    if (closes_) {
         HWND window = GetAncestor(handle_, GA_ROOT);
         SendMessageW(window, WM_CLOSE, 0, 0);
     }
@@ -312,10 +292,10 @@ void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
         std::vector<DWORD> bits(static_cast<std::size_t>(cell_width) * static_cast<std::size_t>(cell_height));
         for (int y = 0; y < cell_height; ++y)
             for (int x = 0; x < cell_width; ++x) {
-                COLORREF c = glyph_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph_->width)
-                                            + static_cast<std::size_t>(x)];
-                if (c == glyph_->transparent)
-                    c = back;
+                const model::Rgb& rgb =
+                    glyph_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph_->width)
+                                   + static_cast<std::size_t>(x)];
+                const COLORREF c = rgb == glyph_->transparent ? back : RGB(rgb.red, rgb.green, rgb.blue);
                 bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell_width) + static_cast<std::size_t>(x)] =
                     static_cast<DWORD>(GetRValue(c)) << 16 | static_cast<DWORD>(GetGValue(c)) << 8 | GetBValue(c);
             }

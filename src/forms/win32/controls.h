@@ -3,8 +3,8 @@
 // colour and clips its text, and an owner-drawn BUTTON with the classic face and a glyph.
 #pragma once
 
+#include "forms/formmodel.h"
 #include "forms/tcontrols.h"
-#include "forms/win32/picture.h"
 #include "forms/win32/wincontrol.h"
 
 #include <optional>
@@ -26,7 +26,6 @@ public:
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
     std::string Text() const override;
-    void SetText(std::string_view text) override;
     bool TakesFocus() const override { return true; }
     bool IsEdit() const override { return true; }
 
@@ -37,8 +36,7 @@ private:
 class WinLabel final : public TLabel, public WindowControl {
 public:
     // background: the label's own colour; the form's colour where it has none.
-    WinLabel(HWND parent, int id, std::string name, const Look& look, COLORREF background, std::wstring caption,
-             bool auto_size);
+    WinLabel(HWND parent, int id, const Look& look, COLORREF background, const model::Label& label);
     ~WinLabel() override;
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
@@ -53,6 +51,7 @@ private:
 
     std::string name_;
     Look look_;
+    bool announces_;
     HBRUSH brush_ = nullptr;
     HWND tooltip_ = nullptr;
     std::wstring hint_;
@@ -60,8 +59,7 @@ private:
 
 class WinBitBtn final : public TBitBtn, public WindowControl {
 public:
-    WinBitBtn(HWND parent, int id, std::string name, const Look& look, std::wstring caption,
-              std::optional<Picture> glyph, int num_glyphs, bool glyph_right, bool closes);
+    WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn& button);
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
     bool TakesFocus() const override { return true; }
@@ -75,7 +73,7 @@ private:
     std::string name_;
     Look look_;
     std::wstring caption_;
-    std::optional<Picture> glyph_;
+    std::optional<model::Picture> glyph_;
     int num_glyphs_;
     bool glyph_right_;
     bool closes_;

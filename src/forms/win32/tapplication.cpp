@@ -278,21 +278,6 @@ void Minimize()
     TApplication::Platform::Minimize(the_application);
 }
 
-bool IsMainForm(const TForm& form)
-{
-    return the_application.MainForm() == &form;
-}
-
-void CloseForm(TForm& form)
-{
-    // Nothing objects to closing; the close action is to hide, but the main form's end is the
-    // program's: the application is told to terminate, and the window stays until then.
-    if (IsMainForm(form))
-        the_application.Terminate();
-    else
-        form.Window().Hide();
-}
-
 } // namespace win32
 
 } // namespace forms

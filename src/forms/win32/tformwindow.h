@@ -4,6 +4,7 @@
 // requests.
 #pragma once
 
+#include "forms/formmodel.h"
 #include "forms/tcontrols.h"
 #include "forms/win32/text.h"
 
@@ -25,15 +26,9 @@ public:
 
     HWND Handle() const { return handle_; }
 
-    struct Made {
-        TControl* control;
-        std::string class_name;
-        std::string on_click;
-    };
-    // Builds the window and its controls from a description's bytes; throws EReadError with the
-    // plain sentence (the caller adds which description it was).
-    std::vector<Made> Build(std::string_view bytes, std::string_view class_name);
-    void Finish();
+    // Creates the window, hidden, and its controls from the model, scaled to the screen's
+    // resolution, in the model's order and tab order. Throws EReadError if the system cannot.
+    std::vector<TControl*> Build(const model::Form& form);
     void Show();
     void Hide();
     void Destroy();
@@ -52,7 +47,12 @@ public:
     static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
 private:
+    // Posted to the window once it is shown.
+    static constexpr UINT kSetAccessibleNames = WM_APP + 1;
+
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void CreateFrame(const model::Form& form, int client_width, int client_height);
+    TControl* MakeControl(const model::AnyControl& control, int id, const model::Scaling& scaled, HFONT form_font);
 
     TForm& form_;
     HWND handle_ = nullptr;
@@ -60,6 +60,7 @@ private:
     std::vector<HWND> tab_order_;
     std::vector<HFONT> fonts_;
     HBRUSH face_brush_ = nullptr;
+    COLORREF face_ = 0;
     HWND saved_focus_ = nullptr;
     // Accessible names, set once the window is shown (they need COM, which a start-up without a
     // screen reader would otherwise wait for).

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The buttons' pictures as the Win32 backend reads them from the program's resources: the
+// The buttons' pictures as the form model decodes them from the program's resources: the
 // colours row by row from the top whichever way the file stores its rows, the bottom-left colour
 // as the one the face shows through, and nothing at all for a file it cannot read whole.
-#include "forms/win32/picture.h"
+#include "forms/formmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,30 @@
 
 namespace {
 
-using forms::win32::ReadBmp;
+using forms::model::ReadBmp;
+
+// A colour as one number, red in the low byte, so the tables read as rows of plain values.
+using Colour = std::uint32_t;
+constexpr Colour MakeColour(int red, int green, int blue)
+{
+    return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 | static_cast<Colour>(blue) << 16;
+}
+constexpr unsigned Red(Colour c)
+{
+    return c & 0xFF;
+}
+constexpr unsigned Green(Colour c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr unsigned Blue(Colour c)
+{
+    return (c >> 16) & 0xFF;
+}
+Colour Of(const forms::model::Rgb& rgb)
+{
+    return MakeColour(rgb.red, rgb.green, rgb.blue);
+}
 
 void Put(std::string& out, std::uint32_t value, int bytes)
 {
@@ -24,8 +47,8 @@ void Put(std::string& out, std::uint32_t value, int bytes)
 struct Bmp {
     int bits = 4;
     bool top_down = false;
-    std::vector<COLORREF> palette;
-    std::vector<std::vector<std::uint32_t>> rows; // indices, or RGB() values for 24 bits
+    std::vector<Colour> palette;
+    std::vector<std::vector<std::uint32_t>> rows; // indices, or MakeColour() values for 24 bits
     std::uint32_t compression = 0;
     std::uint32_t colours_used = 0; // 0: as many as the palette has
 
@@ -42,9 +65,9 @@ struct Bmp {
             std::string line(stride, '\0');
             for (std::size_t x = 0; x < row.size(); ++x) {
                 if (bits == 24) {
-                    line[3 * x] = static_cast<char>(GetBValue(row[x]));
-                    line[3 * x + 1] = static_cast<char>(GetGValue(row[x]));
-                    line[3 * x + 2] = static_cast<char>(GetRValue(row[x]));
+                    line[3 * x] = static_cast<char>(Blue(row[x]));
+                    line[3 * x + 1] = static_cast<char>(Green(row[x]));
+                    line[3 * x + 2] = static_cast<char>(Red(row[x]));
                 } else {
                     const std::size_t bit = x * static_cast<std::size_t>(bits);
                     auto& byte = reinterpret_cast<unsigned char&>(line[bit / 8]);
@@ -54,10 +77,10 @@ struct Bmp {
             body += line;
         }
         std::string table;
-        for (COLORREF c : palette) {
-            table += static_cast<char>(GetBValue(c));
-            table += static_cast<char>(GetGValue(c));
-            table += static_cast<char>(GetRValue(c));
+        for (Colour c : palette) {
+            table += static_cast<char>(Blue(c));
+            table += static_cast<char>(Green(c));
+            table += static_cast<char>(Red(c));
             table += '\0';
         }
         std::string out = "BM";
@@ -82,20 +105,20 @@ struct Bmp {
     }
 };
 
-const COLORREF kOlive = RGB(128, 128, 0);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kGrey = RGB(127, 127, 127);
+const Colour kOlive = MakeColour(128, 128, 0);
+const Colour kRed = MakeColour(255, 0, 0);
+const Colour kBlack = MakeColour(0, 0, 0);
+const Colour kGrey = MakeColour(127, 127, 127);
 
 struct ReadCase {
     const char* tag;
     Bmp bmp;
-    std::vector<std::vector<COLORREF>> pixels; // from the top
+    std::vector<std::vector<Colour>> pixels; // from the top
 };
 
 std::vector<ReadCase> ReadCases()
 {
-    const std::vector<COLORREF> four = {kBlack, kRed, kOlive, kGrey};
+    const std::vector<Colour> four = {kBlack, kRed, kOlive, kGrey};
     return {
         // An odd width, so a row ends inside a byte and is padded to four bytes.
         {"FourBitsBottomUp", {4, false, four, {{1, 0, 1}, {2, 2, 3}}}, {{kRed, kBlack, kRed}, {kOlive, kOlive, kGrey}}},
@@ -117,11 +140,14 @@ TEST_P(ReadBmpTest, GivesEveryPixelFromTheTopAndTheBottomLeftAsTransparent)
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(picture->height, static_cast<int>(c.pixels.size()));
     ASSERT_EQ(picture->width, static_cast<int>(c.pixels[0].size()));
-    std::vector<COLORREF> expected;
+    std::vector<Colour> expected;
     for (const auto& row : c.pixels)
         expected.insert(expected.end(), row.begin(), row.end());
-    EXPECT_EQ(picture->pixels, expected);
-    EXPECT_EQ(picture->transparent, c.pixels.back().front());
+    std::vector<Colour> got;
+    for (const forms::model::Rgb& rgb : picture->pixels)
+        got.push_back(Of(rgb));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Of(picture->transparent), c.pixels.back().front());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadBmpTest, testing::ValuesIn(ReadCases()),
@@ -134,7 +160,7 @@ struct RefusedCase {
 
 std::vector<RefusedCase> RefusedCases()
 {
-    const std::vector<COLORREF> four = {kBlack, kRed, kOlive, kGrey};
+    const std::vector<Colour> four = {kBlack, kRed, kOlive, kGrey};
     const Bmp good{4, false, four, {{1, 0, 1}, {2, 2, 3}}};
     Bmp rle = good;
     rle.compression = 2; // BI_RLE4

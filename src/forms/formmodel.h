@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// A form description as this program's form: every property read, checked and given its default
+// here, once, so that a backend only maps typed decisions to its platform's windows and never
+// reads a property itself. No toolkit here.
+//
+// What a description may hold (the capitalised properties are the program's own, written with
+// stdset="0"); anything else is an EReadError with the same text on every platform:
+//   the form     geometry (its size only), windowTitle, font, Color (clBtnFace, clWindow), Left,
+//                Top (kept, not used), PixelsPerInch (> 0), TextHeight (> 0)
+//   TLabel       geometry, accessibleName, text, font, palette (Window, WindowText),
+//                autoFillBackground, AutoSize
+//   TEdit        geometry, accessibleName, font, palette (Text)
+//   TBitBtn      geometry, accessibleName, text, font, palette (ButtonText), OnClick,
+//                Kind (bkCustom, bkClose), Layout (blGlyphLeft, blGlyphRight), Glyph,
+//                NumGlyphs (1 to 4)
+// Controls sit on the form itself, never inside one another. A palette gives each of its roles
+// one opaque colour, the same in every group it names.
+#pragma once
+
+#include "forms/ereaderror.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace forms::model {
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A face at the design resolution. A control's own font starts from the form's and takes what
+// its description changes.
+struct Font {
+    std::string family = "MS Sans Serif"; // UTF-8; the platform may stand another face in for it
+    int points = 8;
+    bool bold = false;
+    // The character height in pixels at the design resolution: round(points * ppi / 72), so 8
+    // points are 11 pixels at 96 pixels per inch and 13 at 120.
+    int pixels = 11;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+// A decoded picture, top row first. Its bottom-left pixel's colour is transparent: the face
+// shows through it.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels; // width * height
+    Rgb transparent;
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+// A caption with an accelerator: "&Close" is shown "Close" with the C underlined and Alt+C
+// presses it; "&&" is one ampersand.
+struct Caption {
+    std::string text;      // UTF-8, as written, with its ampersands (both platforms draw it so)
+    std::string shown;     // UTF-8, without the marks
+    char32_t mnemonic = 0; // the marked character lower-cased; 0 if none
+    friend bool operator==(const Caption&, const Caption&) = default;
+};
+Caption ParseCaption(std::string_view text);
+
+// The system colour a form is filled with.
+enum class FormColor { BtnFace, Window };
+enum class ButtonKind { Custom, Close };
+enum class ButtonLayout { GlyphLeft, GlyphRight };
+
+// What every control has. Bounds are design pixels in the form's client area.
+struct Control {
+    std::string name;
+    Rect bounds;
+    std::string accessible_name; // UTF-8; empty if none
+    Font font;                   // its own or the form's
+    bool own_font = false;
+    std::optional<Rgb> text_color; // none: the system's window text colour
+};
+
+struct Edit : Control {};
+
+struct Label : Control {
+    std::string text; // UTF-8, shown as it is (no accelerator)
+    // Its own background (autoFillBackground with a Window colour); none: the form's colour.
+    std::optional<Rgb> background;
+    // Takes the size of its text in its font, keeping its left and top.
+    bool auto_size = true;
+    // Tells assistive technology of each new caption: a label is where this program's results
+    // appear, and the focus stays in the edit meanwhile.
+    bool announces_changes = true;
+};
+
+struct BitBtn : Control {
+    Caption caption; // bkClose without a text: "&Close"
+    ButtonKind kind = ButtonKind::Custom;
+    ButtonLayout layout = ButtonLayout::GlyphLeft;
+    // bkClose without a Glyph: the stock door picture BBCLOSE, two cells.
+    std::optional<Picture> glyph;
+    int num_glyphs = 1;   // cells of equal width across the glyph: 0 normal, 1 disabled
+    std::string on_click; // the handler OnClick names; empty if none
+    // A click asks the window it is on to close (bkClose), after any bound handler.
+    bool closes_window = false;
+};
+
+using AnyControl = std::variant<Edit, Label, BitBtn>;
+
+// The name every control has, whatever its kind.
+const Control& Common(const AnyControl& control);
+// "TEdit", "TLabel" or "TBitBtn".
+const char* ClassOf(const AnyControl& control);
+
+struct Form {
+    std::string class_name; // "TForm1"
+    std::string name;       // "Form1"
+    std::string caption;    // UTF-8
+    int client_width = 0, client_height = 0;
+    Font font;
+    FormColor color = FormColor::BtnFace;
+    int left = 0, top = 0; // stored only: the window system places the window
+    int pixels_per_inch = 96;
+    std::optional<int> text_height;   // the height of "0" in the form's font at design time
+    std::vector<AnyControl> controls; // in creation order
+    // Every control that takes the focus (edits and buttons), the description's tab stops first,
+    // then the others in creation order; indices into controls.
+    std::vector<std::size_t> tab_order;
+};
+
+// The bytes of a resource of the program by its name ("TFORM1", "ARROW", "BBCLOSE"); nullopt if
+// there is none.
+using ResourceSource = std::function<std::optional<std::string>(std::string_view name)>;
+
+// Reads a description's bytes as a form of class_name. A Glyph's path names its resource by its
+// last part (":/glyphs/ARROW" is ARROW). Throws EReadError with a plain sentence; the caller
+// says which description it was.
+Form Read(std::string_view bytes, std::string_view class_name, const ResourceSource& pictures);
+
+// The description named description (a resource, or a file's path in tests) read as a form of
+// class_name. Throws EReadError "Resource TFORM1 not found" or "Error reading TFORM1: " with
+// the sentence; a path is named by its last part.
+Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources);
+// The same wording for a failure of what is built from the description.
+[[noreturn]] void FailReading(std::string_view description, const EReadError& error);
+
+// Reads an uncompressed 1-, 4-, 8- or 24-bit .bmp file's bytes; nullopt if they are not one.
+std::optional<Picture> ReadBmp(std::string_view bytes);
+
+// Laying the form out on a screen of another resolution, for a backend that does it itself
+// (one whose toolkit scales whole windows uses the design pixels as they are).
+struct Scaling {
+    int to = 1, from = 1;
+    int operator()(int value) const; // value * to / from, rounded
+};
+// The form font's character height on a screen of screen_ppi: its design pixels scaled.
+int ScreenFontPixels(const Form& form, int screen_ppi);
+// Given the height of "0" that the backend measured in the form's font at ScreenFontPixels:
+// everything is scaled by measured / TextHeight where those differ, else left as designed.
+Scaling ScalingFor(const Form& form, int measured_text_height);
+
+} // namespace forms::model
