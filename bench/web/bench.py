@@ -9,7 +9,8 @@
     bench.py ratio   BUILD_WEB BUILD [RUNS]  one million GCD commands in Chromium against the
                                           native build of the same loop (goal: <= 2.5x)
 
-Pages are served on 127.0.0.1 only. Prints the figures; exits 1 if a goal is missed.
+Pages are served on 127.0.0.1 only. Prints the figures; exits 1 if a goal is missed, unless
+--report-only is given last (the suite's check that the measurement still runs).
 """
 import functools
 import gzip
@@ -133,6 +134,9 @@ def ratio(build, native_build, runs):
 
 
 def main():
+    report_only = sys.argv[-1] == '--report-only'
+    if report_only:
+        sys.argv.pop()
     what, build = sys.argv[1], os.path.abspath(sys.argv[2])
     if what == 'weight':
         ok = weight(build)
@@ -143,7 +147,7 @@ def main():
     else:
         print(__doc__, file=sys.stderr)
         return 2
-    return 0 if ok else 1
+    return 0 if ok or report_only else 1
 
 
 if __name__ == '__main__':

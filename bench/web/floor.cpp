@@ -15,7 +15,8 @@ EM_JS(void, nodnok_floor_show, (), {
     document.getElementById('screen').append(form);
     document.documentElement.dataset.nodnokReady = 'true';
     requestAnimationFrame(function() {
-        setTimeout(function() { document.documentElement.dataset.nodnokReadyAt = String(performance.now()); }, 0);
+        setTimeout(
+            function() { document.documentElement.dataset.nodnokReadyAt = String(performance.now()); }, 0);
     });
 });
 

@@ -21,8 +21,10 @@ std::string Printable(std::string_view text)
     std::string tag;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c)) tag += static_cast<char>(c);
-        else tag += "_" + std::to_string(c) + "_";
+        if (std::isalnum(c))
+            tag += static_cast<char>(c);
+        else
+            tag += "_" + std::to_string(c) + "_";
     }
     return tag.empty() ? "empty" : tag;
 }
@@ -84,10 +86,10 @@ TEST(StrToInt, KeepsAVeryLongTextWholeInTheMessage)
 TEST(IntToStr, WritesFewestDigitsAndAHyphenMinus)
 {
     const std::pair<std::int32_t, std::string_view> rows[] = {
-        {0, "0"}, {7, "7"}, {-7, "-7"}, {1000, "1000"}, {cases::kMax, "2147483647"},
-        {cases::kMin, "-2147483648"},
+        {0, "0"}, {7, "7"}, {-7, "-7"}, {1000, "1000"}, {cases::kMax, "2147483647"}, {cases::kMin, "-2147483648"},
     };
-    for (const auto& [value, text] : rows) EXPECT_EQ(calc::IntToStr(value), text);
+    for (const auto& [value, text] : rows)
+        EXPECT_EQ(calc::IntToStr(value), text);
 }
 
 class LcmFormatTest : public ::testing::TestWithParam<cases::LcmFormatCase> {};
@@ -101,21 +103,22 @@ TEST_P(LcmFormatTest, PutsTheGivenSeparatorWhereThePointWas)
 {
     std::string expected(GetParam().shown);
     for (char& c : expected)
-        if (c == '.') c = ',';
+        if (c == '.')
+            c = ',';
     EXPECT_EQ(calc::FormatLcm(GetParam().value, ','), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LcmFormatTest, ::testing::ValuesIn(cases::kLcmFormatCases),
-                         [](const auto& row_info) {
-                             const auto v = row_info.param.value;
-                             std::string tag = v < 0 ? "minus" : "";
-                             tag += std::to_string(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
-                             return tag;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LcmFormatTest, ::testing::ValuesIn(cases::kLcmFormatCases), [](const auto& row_info) {
+    const auto v = row_info.param.value;
+    std::string tag = v < 0 ? "minus" : "";
+    tag += std::to_string(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+    return tag;
+});
 
 TEST(FormatLcm, ReferenceAgreesWithTheTable)
 {
-    for (const auto& row : cases::kLcmFormatCases) EXPECT_EQ(fuzz::reference::FormatLcm(row.value, '.'), row.shown);
+    for (const auto& row : cases::kLcmFormatCases)
+        EXPECT_EQ(fuzz::reference::FormatLcm(row.value, '.'), row.shown);
 }
 
 TEST(FormatLcm, MatchesTheReferenceOnGeneratedValues)
@@ -124,7 +127,8 @@ TEST(FormatLcm, MatchesTheReferenceOnGeneratedValues)
     std::vector<std::int64_t> values;
     std::uniform_int_distribution<std::int64_t> any(std::numeric_limits<std::int64_t>::min(),
                                                     std::numeric_limits<std::int64_t>::max());
-    for (int i = 0; i < 200000; ++i) values.push_back(any(rng));
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(any(rng));
     // Values of 15 to 19 digits ending right at, or one off, a rounding tie of either stage.
     const std::pair<std::int64_t, std::int64_t> spans[] = {
         {1000000000000000, 9999999999999999},       // 16 digits
@@ -144,13 +148,16 @@ TEST(FormatLcm, MatchesTheReferenceOnGeneratedValues)
     }
     // Runs of nines, where every rounding carries through all the digits.
     for (std::int64_t run = 999999999999999;; run = run * 10 + 9) {
-        for (int d = -3; d <= 3; ++d) values.push_back(run + d);
-        if (run > std::numeric_limits<std::int64_t>::max() / 10) break;
+        for (int d = -3; d <= 3; ++d)
+            values.push_back(run + d);
+        if (run > std::numeric_limits<std::int64_t>::max() / 10)
+            break;
     }
     values.push_back(std::numeric_limits<std::int64_t>::min());
     values.push_back(std::numeric_limits<std::int64_t>::max());
 
-    for (const std::int64_t v : values) ASSERT_EQ(calc::FormatLcm(v, '.'), fuzz::reference::FormatLcm(v, '.')) << v;
+    for (const std::int64_t v : values)
+        ASSERT_EQ(calc::FormatLcm(v, '.'), fuzz::reference::FormatLcm(v, '.')) << v;
 }
 
 TEST(FormatLcm, PlainValuesMatchToChars)
@@ -168,11 +175,12 @@ TEST(FormatLcm, PlainValuesMatchToChars)
 TEST(DecimalSeparatorFromSymbol, TakesOneAsciiCharacterElseThePoint)
 {
     const std::pair<std::string_view, char> rows[] = {
-        {",", ','}, {".", '.'}, {"'", '\''}, {"", '.'}, {",,", '.'},
-        {"\xD9\xAB", '.'}, // Arabic decimal separator: two bytes in UTF-8
-        {"\xA0", '.'},     // a lone non-ASCII byte is no UTF-8 character
+        {",", ','},    {".", '.'},  {"'", '\''},
+        {"", '.'},     {",,", '.'}, {"\xD9\xAB", '.'}, // Arabic decimal separator: two bytes in UTF-8
+        {"\xA0", '.'},                                 // a lone non-ASCII byte is no UTF-8 character
     };
-    for (const auto& [symbol, separator] : rows) EXPECT_EQ(calc::DecimalSeparatorFromSymbol(symbol), separator) << symbol;
+    for (const auto& [symbol, separator] : rows)
+        EXPECT_EQ(calc::DecimalSeparatorFromSymbol(symbol), separator) << symbol;
 }
 
 TEST(ErrorBoxText, AppendsAPointAfterAnyByteAboveThePoint)
@@ -187,11 +195,12 @@ TEST(ErrorBoxText, AppendsAPointAfterAnyByteAboveThePoint)
         {"a,", "a,"},
         {"a-", "a-"},
         {"a\x01", "a\x01"},
-        {"1/", "1/."},    // '/' is 47, the first byte that gets a point
-        {"a'", "a'"},     // the apostrophe is 39
+        {"1/", "1/."},             // '/' is 47, the first byte that gets a point
+        {"a'", "a'"},              // the apostrophe is 39
         {"\xD0\xB1", "\xD0\xB1."}, // bytes above 127 compare unsigned
     };
-    for (const auto& [message, shown] : rows) EXPECT_EQ(calc::ErrorBoxText(message), shown) << message;
+    for (const auto& [message, shown] : rows)
+        EXPECT_EQ(calc::ErrorBoxText(message), shown) << message;
 }
 
 } // namespace

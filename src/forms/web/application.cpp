@@ -33,7 +33,8 @@ std::string TitleCase(std::string_view base)
     std::size_t first = 1;
     while (first < base.size() && (static_cast<unsigned char>(base[first]) & 0xC0) == 0x80)
         ++first;
-    return std::string(base.substr(0, first)) + web::PageString(nodnok_page_lower(std::string(base.substr(first)).c_str()));
+    return std::string(base.substr(0, first))
+           + web::PageString(nodnok_page_lower(std::string(base.substr(first)).c_str()));
 }
 
 void CreateApplication(const std::string& /*title*/)

@@ -8,8 +8,7 @@
 #include <string>
 
 extern "C" {
-void nodnok_page_form(const char* caption, int width, int height, int background, const char* family, int px,
-                      int bold);
+void nodnok_page_form(const char* caption, int width, int height, int background, const char* family, int px, int bold);
 void nodnok_page_edit(int id, int x, int y, int w, int h, const char* name, const char* family, int px, int bold,
                       int color);
 void nodnok_page_label(int id, int x, int y, int w, int h, const char* name, const char* text, int background,
@@ -48,7 +47,14 @@ void nodnok_page_idle(int kind);
 namespace forms::web {
 
 // What the page hands back (nodnok_page_event's kind).
-enum class PageEvent { Click = 0, ContextMenu = 1, CloseRequest = 2, LanguageChange = 3, EndProgram = 4, StartIdle = 5 };
+enum class PageEvent {
+    Click = 0,
+    ContextMenu = 1,
+    CloseRequest = 2,
+    LanguageChange = 3,
+    EndProgram = 4,
+    StartIdle = 5
+};
 
 // Before anything the user does reaches the program: what start-up left for later is done.
 void BeforeUserEvent();

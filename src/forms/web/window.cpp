@@ -46,7 +46,8 @@ std::vector<std::uint8_t> Rgba(const model::Picture& picture, int cells, int& wi
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < width; ++x) {
             const model::Rgb& p = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-            rgba.insert(rgba.end(), {p.red, p.green, p.blue, static_cast<std::uint8_t>(p == picture.transparent ? 0 : 255)});
+            rgba.insert(rgba.end(),
+                        {p.red, p.green, p.blue, static_cast<std::uint8_t>(p == picture.transparent ? 0 : 255)});
         }
     return rgba;
 }
