@@ -37,7 +37,8 @@ bool WriteAll(const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(STDOUT_FILENO, data, static_cast<IoCount>(size));
-        if (n < 0) return false;
+        if (n < 0)
+            return false;
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -51,13 +52,15 @@ public:
     // Room for one more line; flushes first when the buffer is nearly full.
     char* Reserve()
     {
-        if (used_ >= kOutCapacity) Flush();
+        if (used_ >= kOutCapacity)
+            Flush();
         return buffer_.data() + used_;
     }
     void Commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
     void Flush()
     {
-        if (!WriteAll(buffer_.data(), used_)) ok_ = false;
+        if (!WriteAll(buffer_.data(), used_))
+            ok_ = false;
         used_ = 0;
     }
     bool ok() const { return ok_; }
@@ -84,8 +87,8 @@ void ProcessLine(std::string_view line, Output& out)
     std::int32_t b = 0;
     const std::string_view command = line.substr(0, tab1);
     const bool gcd = command == "gcd";
-    if (tab2 == std::string_view::npos || (!gcd && command != "lcm") ||
-        !ParseInt(line.substr(tab1 + 1, tab2 - tab1 - 1), a) || !ParseInt(line.substr(tab2 + 1), b)) {
+    if (tab2 == std::string_view::npos || (!gcd && command != "lcm")
+        || !ParseInt(line.substr(tab1 + 1, tab2 - tab1 - 1), a) || !ParseInt(line.substr(tab2 + 1), b)) {
         std::memcpy(p, "error\n", 6);
         return out.Commit(p + 6);
     }
@@ -103,8 +106,7 @@ void ProcessLine(std::string_view line, Output& out)
         y = r;
     }
     char* const end = p + kLongestLine;
-    p = gcd ? std::to_chars(p, end, x).ptr
-            : std::to_chars(p, end, std::int64_t{a} * std::int64_t{b} / x).ptr;
+    p = gcd ? std::to_chars(p, end, x).ptr : std::to_chars(p, end, std::int64_t{a} * std::int64_t{b} / x).ptr;
     *p++ = '\n';
     out.Commit(p);
 }
@@ -127,7 +129,8 @@ int main()
             std::perror("nodnok-baseline: read");
             return 1;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         filled += static_cast<std::size_t>(n);
 
         const char* start = buffer.data();
@@ -139,9 +142,11 @@ int main()
         }
         filled = static_cast<std::size_t>(stop - start);
         std::memmove(buffer.data(), start, filled);
-        if (buffer.size() - filled < kReadChunk) buffer.resize(buffer.size() * 2);
+        if (buffer.size() - filled < kReadChunk)
+            buffer.resize(buffer.size() * 2);
     }
-    if (filled > 0) ProcessLine({buffer.data(), filled}, out);
+    if (filled > 0)
+        ProcessLine({buffer.data(), filled}, out);
     out.Flush();
     if (!out.ok()) {
         std::perror("nodnok-baseline: write");

@@ -30,8 +30,7 @@ int main(int argc, char** argv)
 {
     std::uint64_t lines = 1'000'000;
     std::uint64_t seed = 1;
-    if (argc > 3 || (argc > 1 && !ParseCount(argv[1], lines)) ||
-        (argc > 2 && !ParseCount(argv[2], seed))) {
+    if (argc > 3 || (argc > 1 && !ParseCount(argv[1], lines)) || (argc > 2 && !ParseCount(argv[2], seed))) {
         std::fputs("usage: nodnok-gen-pairs [LINES [SEED]]\n", stderr);
         return 2;
     }
@@ -55,10 +54,12 @@ int main(int argc, char** argv)
         }
         out += '\n';
         if (out.size() >= (1 << 16)) {
-            if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return 1;
+            if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size())
+                return 1;
             out.clear();
         }
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return 1;
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size())
+        return 1;
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -48,7 +48,10 @@ std::mt19937_64& Random()
     return random;
 }
 
-std::int32_t RandomInt32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Random()())); }
+std::int32_t RandomInt32()
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Random()()));
+}
 
 std::int64_t RandomIn(std::int64_t low, std::int64_t high) // inclusive
 {
@@ -78,26 +81,34 @@ private:
     std::vector<std::string_view> views_;
 };
 
-std::string Decimal(std::int64_t value) { return std::to_string(value); }
+std::string Decimal(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
 // What a user types: one to six digits, a quarter of them negative.
 std::string TypicalText()
 {
     const auto digits = RandomIn(1, 6);
     std::int64_t limit = 1;
-    for (std::int64_t i = 0; i < digits; ++i) limit *= 10;
+    for (std::int64_t i = 0; i < digits; ++i)
+        limit *= 10;
     const std::int64_t value = RandomIn(limit / 10, limit - 1);
     return Decimal(RandomIn(0, 3) == 0 ? -value : value);
 }
 
-std::string LongText() { return Decimal(RandomInt32()); }
+std::string LongText()
+{
+    return Decimal(RandomInt32());
+}
 
 std::string HexText()
 {
     static constexpr std::string_view kPrefixes[] = {"$", "0x", "x", "0X", "$"};
     static constexpr char kDigits[] = "0123456789abcdefABCDEF";
     std::string text(kPrefixes[RandomIn(0, 4)]);
-    for (int i = 0; i < 8; ++i) text += kDigits[RandomIn(0, 21)];
+    for (int i = 0; i < 8; ++i)
+        text += kDigits[RandomIn(0, 21)];
     return text;
 }
 
@@ -215,7 +226,8 @@ void BM_StrToInt(benchmark::State& state, std::string_view kind)
 {
     const TextTable& texts = Texts(kind);
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(calc::StrToInt(texts[i++]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc::StrToInt(texts[i++]));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -224,7 +236,8 @@ void BM_Baseline_FromChars(benchmark::State& state, std::string_view kind)
     const TextTable& texts = Texts(kind);
     const bool hex = kind == "hex";
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(hex ? FromCharsHex(texts[i++]) : FromChars(texts[i++]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hex ? FromCharsHex(texts[i++]) : FromChars(texts[i++]));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -285,8 +298,7 @@ void BM_Baseline_ToCharsGeneral(benchmark::State& state, std::string_view kind)
     std::size_t i = 0;
     for (auto _ : state) {
         const auto value = static_cast<double>(values[i++ & kMask]);
-        benchmark::DoNotOptimize(
-            std::to_chars(out, out + sizeof out, value, std::chars_format::general, 15).ptr);
+        benchmark::DoNotOptimize(std::to_chars(out, out + sizeof out, value, std::chars_format::general, 15).ptr);
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations());
@@ -429,7 +441,8 @@ const std::string& Unit1Description()
 void BM_ReadDescription(benchmark::State& state)
 {
     const std::string& text = Unit1Description();
-    for (auto _ : state) benchmark::DoNotOptimize(forms::desc::Read(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(forms::desc::Read(text));
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
@@ -476,7 +489,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (run.error_occurred)
+                continue;
             if (run.run_type == Run::RT_Iteration)
                 times_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
             else if (run.aggregate_name == "median") // all there is with *_aggregates_only
@@ -488,7 +502,8 @@ public:
     {
         // The median of the repetitions; with *_aggregates_only the library's own median.
         std::map<std::string, double> time = medians_;
-        for (const auto& [name, times] : times_) time.emplace(name, Median(times));
+        for (const auto& [name, times] : times_)
+            time.emplace(name, Median(times));
 
         std::ostream& out = GetOutputStream();
         bool header = false;
@@ -497,17 +512,19 @@ public:
             const std::string_view family = std::string_view(name).substr(0, slash);
             const std::string_view variant = slash == std::string::npos ? "" : std::string_view(name).substr(slash);
             for (const Pairing& pairing : kPairings) {
-                if (family != pairing.ours) continue;
+                if (family != pairing.ours)
+                    continue;
                 const auto base = time.find(std::string(pairing.baseline) + std::string(variant));
-                if (base == time.end()) continue;
+                if (base == time.end())
+                    continue;
                 if (!header) {
                     out << "\nRatio to baseline (median time per item, lower is better)\n";
                     header = true;
                 }
                 const double ratio = ours / base->second;
                 char line[160];
-                int n = std::snprintf(line, sizeof line, "%-28s / %-38s %6.2f", name.c_str(),
-                                      base->first.c_str(), ratio);
+                int n =
+                    std::snprintf(line, sizeof line, "%-28s / %-38s %6.2f", name.c_str(), base->first.c_str(), ratio);
                 if (pairing.goal != 0 && n > 0 && static_cast<std::size_t>(n) < sizeof line)
                     std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "  (goal %.1f: %s)",
                                   pairing.goal, ratio <= pairing.goal ? "met" : "MISSED");
@@ -536,10 +553,12 @@ int main(int argc, char** argv)
     bool console = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.starts_with("--benchmark_format=") && arg != "--benchmark_format=console") console = false;
+        if (arg.starts_with("--benchmark_format=") && arg != "--benchmark_format=console")
+            console = false;
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     if (console) {
         RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                                      : benchmark::ConsoleReporter::OO_None);

@@ -55,8 +55,8 @@ long ResidentKilobytes(pid_t pid)
 
 bool Inside(const XRectangle& area, int x, int y, unsigned width, unsigned height)
 {
-    return area.x < x + static_cast<int>(width) && x < area.x + area.width
-        && area.y < y + static_cast<int>(height) && y < area.y + area.height;
+    return area.x < x + static_cast<int>(width) && x < area.x + area.width && area.y < y + static_cast<int>(height)
+           && y < area.y + area.height;
 }
 
 } // namespace

@@ -12,6 +12,21 @@ if(NODNOK_SANITIZE)
   add_link_options(-fsanitize=${NODNOK_SANITIZE})
 endif()
 
+# LeakSanitizer's settings for what a sanitizer build runs: the leaks that system libraries keep
+# on purpose (tests/lsan.supp) are not this program's. In the cache, so that scripts/check-memory
+# reads the same settings from the build it checks.
+set(NODNOK_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    CACHE INTERNAL "LSAN_OPTIONS of the tests")
+
+# nodnok_test_lsan(TESTS test... [OPTIONS option...]) : runs the tests with those settings, and
+# any further LeakSanitizer options.
+function(nodnok_test_lsan)
+  cmake_parse_arguments(ARG "" "" "TESTS;OPTIONS" ${ARGN})
+  list(PREPEND ARG_OPTIONS "${NODNOK_LSAN_OPTIONS}")
+  list(JOIN ARG_OPTIONS ":" options)
+  set_property(TEST ${ARG_TESTS} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=${options}")
+endfunction()
+
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -28,7 +43,8 @@ function(nodnok_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
 
-# nodnok_add_qtest(name SOURCES... LIBS...) : a Qt Test binary run on the offscreen platform.
+# nodnok_add_qtest(name SOURCES... LIBS...) : a Qt Test binary run on the offscreen platform, with
+# the LeakSanitizer settings above.
 function(nodnok_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -38,6 +54,7 @@ function(nodnok_add_qtest name)
   set_tests_properties(${name} PROPERTIES
     LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+  nodnok_test_lsan(TESTS ${name})
 endfunction()
 
 # nodnok_add_source_check(name SCRIPT file DIR dir REFUSES fixture_dir) : a CMake script that reads

@@ -15,16 +15,18 @@ namespace fuzz {
 
 [[noreturn]] inline void Fail(std::string_view what, std::string_view input)
 {
-    std::fprintf(stderr, "fuzz check failed: %.*s\ninput (%zu bytes):", static_cast<int>(what.size()),
-                 what.data(), input.size());
-    for (const char c : input) std::fprintf(stderr, " %02x", static_cast<unsigned char>(c));
+    std::fprintf(stderr, "fuzz check failed: %.*s\ninput (%zu bytes):", static_cast<int>(what.size()), what.data(),
+                 input.size());
+    for (const char c : input)
+        std::fprintf(stderr, " %02x", static_cast<unsigned char>(c));
     std::fputc('\n', stderr);
     std::abort();
 }
 
 inline void Check(bool ok, std::string_view what, std::string_view input)
 {
-    if (!ok) Fail(what, input);
+    if (!ok)
+        Fail(what, input);
 }
 
 } // namespace fuzz

@@ -30,7 +30,8 @@ public:
     std::string Input()
     {
         std::string input = Text();
-        if (Below(4) != 0) input += '\t' + Text(); // most inputs are two texts
+        if (Below(4) != 0)
+            input += '\t' + Text(); // most inputs are two texts
         return input;
     }
 
@@ -44,14 +45,16 @@ public:
             const std::int64_t b = static_cast<std::int32_t>(static_cast<std::uint32_t>(random_()));
             std::int64_t x = a < 0 ? -a : a;
             std::int64_t y = b < 0 ? -b : b;
-            while (y != 0) x = std::exchange(y, x % y);
+            while (y != 0)
+                x = std::exchange(y, x % y);
             value = x == 0 ? 0 : a * b / x;
             break;
         }
         case 1: // a power of ten, give or take a little: where the form and the digit count change
         {
             std::int64_t power = 1;
-            for (std::uint64_t i = Below(19); i > 0; --i) power *= 10;
+            for (std::uint64_t i = Below(19); i > 0; --i)
+                power *= 10;
             value = power + static_cast<std::int64_t>(Below(7)) - 3;
             break;
         }
@@ -61,7 +64,8 @@ public:
             const std::uint64_t length = 16 + Below(4);
             std::uint64_t digits = 1 + Below(length == 19 ? 4 : 9);
             for (std::uint64_t i = 1; i < length; ++i)
-                digits = digits * 10 + (i < 14 && Below(2) == 0 ? Below(10) : static_cast<std::uint64_t>("0459"[Below(4)] - '0'));
+                digits = digits * 10
+                         + (i < 14 && Below(2) == 0 ? Below(10) : static_cast<std::uint64_t>("0459"[Below(4)] - '0'));
             value = static_cast<std::int64_t>(digits);
             break;
         }
@@ -69,8 +73,10 @@ public:
             value = static_cast<std::int64_t>(random_() >> (1 + Below(63)));
             break;
         }
-        if (value > fuzz::reference::kLargestLcm) value = fuzz::reference::kLargestLcm - static_cast<std::int64_t>(Below(3));
-        if (value < 0) value = -value;
+        if (value > fuzz::reference::kLargestLcm)
+            value = fuzz::reference::kLargestLcm - static_cast<std::int64_t>(Below(3));
+        if (value < 0)
+            value = -value;
         return fuzz::EncodeLcm(Below(2) == 0 ? -value : value);
     }
 
@@ -78,23 +84,75 @@ public:
     std::string Document(const std::vector<std::string>& documents)
     {
         static constexpr std::string_view kPieces[] = {
-            "<", ">", "/>", "</", "&", ";", "&amp;", "&#x41E;", "&#0;", "&#x110000;", "&lt", "<!--", "-->", "--",
-            "<![CDATA[", "]]>", "<?xml version=\"1.0\"?>", "<!DOCTYPE ui>", "<?pi?>", "'", "\"", "=", " ", "\r",
-            "\r\n", "\t", "\xEF\xBB\xBF", "\xD0", "\xC0\xAF", "\xED\xA0\x80", "\xEF\xBF\xBE", "\x01", "a:b",
-            "<widget class=\"TLabel\" name=\"W\">", "</widget>", "<number>2147483648</number>", "<bool>no</bool>",
-            "<string/>", "<property name=\"p\">", "</property>", "stdset=\"0\"", "-", "+", "9", "\xD0\x9D",
+            "<",
+            ">",
+            "/>",
+            "</",
+            "&",
+            ";",
+            "&amp;",
+            "&#x41E;",
+            "&#0;",
+            "&#x110000;",
+            "&lt",
+            "<!--",
+            "-->",
+            "--",
+            "<![CDATA[",
+            "]]>",
+            "<?xml version=\"1.0\"?>",
+            "<!DOCTYPE ui>",
+            "<?pi?>",
+            "'",
+            "\"",
+            "=",
+            " ",
+            "\r",
+            "\r\n",
+            "\t",
+            "\xEF\xBB\xBF",
+            "\xD0",
+            "\xC0\xAF",
+            "\xED\xA0\x80",
+            "\xEF\xBF\xBE",
+            "\x01",
+            "a:b",
+            "<widget class=\"TLabel\" name=\"W\">",
+            "</widget>",
+            "<number>2147483648</number>",
+            "<bool>no</bool>",
+            "<string/>",
+            "<property name=\"p\">",
+            "</property>",
+            "stdset=\"0\"",
+            "-",
+            "+",
+            "9",
+            "\xD0\x9D",
         };
         std::string document = documents.empty() ? std::string() : documents[Below(documents.size())];
         for (std::uint64_t changes = 1 + Below(4); changes > 0; --changes) {
-            if (document.empty()) document = "<";
+            if (document.empty())
+                document = "<";
             const std::size_t at = Below(document.size() + 1);
-            const std::size_t length = std::min<std::size_t>(Below(16) == 0 ? Below(400) : Below(8), document.size() - at);
+            const std::size_t length =
+                std::min<std::size_t>(Below(16) == 0 ? Below(400) : Below(8), document.size() - at);
             switch (Below(5)) {
-            case 0: document.erase(at, length); break;
-            case 1: document.insert(at, document.substr(at, length)); break;
-            case 2: document.resize(at); break;
-            case 3: document[std::min(at, document.size() - 1)] = static_cast<char>(random_()); break;
-            default: document.insert(at, kPieces[Below(std::size(kPieces))]); break;
+            case 0:
+                document.erase(at, length);
+                break;
+            case 1:
+                document.insert(at, document.substr(at, length));
+                break;
+            case 2:
+                document.resize(at);
+                break;
+            case 3:
+                document[std::min(at, document.size() - 1)] = static_cast<char>(random_());
+                break;
+            default:
+                document.insert(at, kPieces[Below(std::size(kPieces))]);
+                break;
             }
         }
         return document;
@@ -107,31 +165,47 @@ private:
     {
         std::string digits;
         const std::uint64_t length = Below(max_length + 1);
-        for (std::uint64_t i = 0; i < length; ++i) digits += alphabet[Below(alphabet.size())];
+        for (std::uint64_t i = 0; i < length; ++i)
+            digits += alphabet[Below(alphabet.size())];
         return digits;
     }
 
     std::string Text()
     {
         static constexpr std::string_view kEdges[] = {
-            "2147483647", "2147483648", "2147483646", "4294967295", "4294967296",
-            "FFFFFFFF", "80000000", "7FFFFFFF", "100000000", "0", "1", "1134903170", "1836311903",
+            "2147483647", "2147483648", "2147483646", "4294967295", "4294967296", "FFFFFFFF",   "80000000",
+            "7FFFFFFF",   "100000000",  "0",          "1",          "1134903170", "1836311903",
         };
         static constexpr std::string_view kPrefixes[] = {"", "", "", "$", "x", "X", "0x", "0X", "00x", "$$"};
         std::string text;
         const std::uint64_t spaces = Below(4) == 0 ? Below(3) : 0;
         text.append(spaces, ' ');
         switch (Below(6)) {
-        case 0: text += '-'; break;
-        case 1: text += '+'; break;
-        case 2: if (Below(8) == 0) text += Below(2) == 0 ? "--" : "+-"; break;
-        default: break;
+        case 0:
+            text += '-';
+            break;
+        case 1:
+            text += '+';
+            break;
+        case 2:
+            if (Below(8) == 0)
+                text += Below(2) == 0 ? "--" : "+-";
+            break;
+        default:
+            break;
         }
         text += kPrefixes[Below(std::size(kPrefixes))];
         switch (Below(5)) {
-        case 0: text += kEdges[Below(std::size(kEdges))]; break;
-        case 1: text += Digits("0123456789abcdefABCDEF", 10); break;
-        case 2: text.append(Below(12), '0'); text += Digits("0123456789", 11); break;
+        case 0:
+            text += kEdges[Below(std::size(kEdges))];
+            break;
+        case 1:
+            text += Digits("0123456789abcdefABCDEF", 10);
+            break;
+        case 2:
+            text.append(Below(12), '0');
+            text += Digits("0123456789", 11);
+            break;
         default: { // a whole 32-bit value, so both commands often get past the conversions
             char number[16];
             const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(random_()));
@@ -139,8 +213,10 @@ private:
             break;
         }
         }
-        if (Below(10) == 0) text += " .,e\t\n\xA0\x80"[Below(8)]; // one byte the rules refuse
-        if (Below(20) == 0) text.insert(Below(text.size() + 1), 1, static_cast<char>(random_()));
+        if (Below(10) == 0)
+            text += " .,e\t\n\xA0\x80"[Below(8)]; // one byte the rules refuse
+        if (Below(20) == 0)
+            text.insert(Below(text.size() + 1), 1, static_cast<char>(random_()));
         return text;
     }
 
@@ -155,7 +231,8 @@ void Run(const std::string& input)
 bool RunFile(const std::filesystem::path& path, std::vector<std::string>& inputs)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!file)
+        return false;
     inputs.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     Run(inputs.back());
     return true;
@@ -198,7 +275,8 @@ int main(int argc, char** argv)
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
             for (const auto& entry : std::filesystem::directory_iterator(path)) {
-                if (entry.is_regular_file() && RunFile(entry.path(), inputs)) ++files;
+                if (entry.is_regular_file() && RunFile(entry.path(), inputs))
+                    ++files;
             }
         } else if (RunFile(path, inputs)) {
             ++files;
@@ -212,7 +290,7 @@ int main(int argc, char** argv)
     for (std::uint64_t i = 0; i < random_inputs; ++i)
         Run(documents ? generator.Document(inputs) : multiples ? generator.Multiple() : generator.Input());
 
-    std::printf("%s: %llu files and %llu generated inputs passed\n", argv[0],
-                static_cast<unsigned long long>(files), static_cast<unsigned long long>(random_inputs));
+    std::printf("%s: %llu files and %llu generated inputs passed\n", argv[0], static_cast<unsigned long long>(files),
+                static_cast<unsigned long long>(random_inputs));
     return 0;
 }

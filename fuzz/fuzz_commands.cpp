@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as the two edit texts (split at the first tab; without one the second is empty) into
-// both commands and the multiple's exact text. Only the core's error kinds may leave a command, and each outcome is checked
-// against a reading of the rules made apart from the core: the texts read by reference.h, the
-// loop in 64 bits with the failure found from the quotient's range, the multiple in 128 bits and
-// written by reference.h's general format.
+// both commands and the multiple's two texts. Only the core's error kinds may leave a command,
+// and each outcome is checked against a reading of the rules made apart from the core: the texts
+// read by reference.h, the loop in 64 bits with the failure found from the quotient's range, the
+// multiple in 128 bits and written by reference.h's general format.
 #include "check.h"
 #include "reference.h"
 
@@ -35,7 +35,8 @@ struct Outcome {
 // One remainder step; the error when the divisor is 0 or the quotient leaves 32 bits.
 std::string_view Step(std::int64_t dividend, std::int64_t divisor, std::int64_t& remainder)
 {
-    if (divisor == 0) return "EDivByZero";
+    if (divisor == 0)
+        return "EDivByZero";
     const std::int64_t quotient = dividend / divisor;
     if (quotient < std::numeric_limits<std::int32_t>::min() || quotient > std::numeric_limits<std::int32_t>::max())
         return "EIntOverflow";
@@ -53,7 +54,8 @@ Outcome ReferenceLoop(std::int32_t a, std::int32_t b)
     do {
         std::int64_t r = 0;
         o.error = mirror ? Step(f.number2, f.number1, r) : Step(f.number1, f.number2, r);
-        if (!o.error.empty()) return o;
+        if (!o.error.empty())
+            return o;
         f.remainder = r;
         if (mirror) {
             f.number2 = f.number1;
@@ -86,7 +88,7 @@ bool FinalState(const Fields& f, std::int64_t result)
     return f.remainder == 0 && ((f.number1 == result && f.number2 == 0) || (f.number2 == result && f.number1 == 0));
 }
 
-enum class Command { kGcd, kLcm, kLcmExact };
+enum class Command { kGcd, kLcm, kLcmTexts };
 
 void CheckCommand(Command command, std::string_view text1, std::string_view text2, char separator,
                   std::string_view input)
@@ -96,6 +98,7 @@ void CheckCommand(Command command, std::string_view text1, std::string_view text
 
     Outcome expected;
     std::string expected_text;
+    std::string expected_exact; // the whole multiple, for kLcmTexts
     if (!a) {
         expected.error = "EConvertError";
     } else if (!b) {
@@ -108,37 +111,39 @@ void CheckCommand(Command command, std::string_view text1, std::string_view text
             const fuzz::reference::Int128 multiple = fuzz::reference::Int128{*a} * *b / expected.result;
             fuzz::Check(multiple >= -fuzz::reference::kLargestLcm && multiple <= fuzz::reference::kLargestLcm,
                         "a multiple beyond the largest one", input);
-            expected_text = command == Command::kGcd ? Decimal(expected.result)
-                            : command == Command::kLcm
-                                ? fuzz::reference::FormatLcm(static_cast<std::int64_t>(multiple), separator)
-                                : Decimal(static_cast<std::int64_t>(multiple));
+            expected_text = command == Command::kGcd
+                                ? Decimal(expected.result)
+                                : fuzz::reference::FormatLcm(static_cast<std::int64_t>(multiple), separator);
+            expected_exact = Decimal(static_cast<std::int64_t>(multiple));
         }
     }
 
-    // The exact text works on numbers of its own and leaves the fields alone.
-    if (command == Command::kLcmExact) expected.fields = Fields{};
     calc::WorkingNumbers w{kPoison, kPoison, kPoison};
     try {
-        const calc::ResultText text = command == Command::kGcd   ? calc::GcdCommand(text1, text2, w)
-                                      : command == Command::kLcm ? calc::LcmCommand(text1, text2, separator, w)
-                                                                 : calc::LcmExactText(text1, text2);
-        fuzz::Check(expected.error.empty(), "a command succeeded where the rules fail it", input);
-        fuzz::Check(text == expected_text,
-                    command == Command::kGcd   ? "GcdCommand's text"
-                    : command == Command::kLcm ? "LcmCommand's text"
-                                               : "LcmExactText's text",
-                    input);
-    } catch (const calc::Exception& error) {
+        if (command == Command::kLcmTexts) {
+            const calc::LcmTexts texts = calc::LcmCommandTexts(text1, text2, separator, w);
+            fuzz::Check(expected.error.empty(), "a command succeeded where the rules fail it", input);
+            fuzz::Check(texts.shown == expected_text, "LcmCommandTexts' shown text", input);
+            fuzz::Check(texts.exact == expected_exact, "LcmCommandTexts' exact text", input);
+        } else {
+            const calc::ResultText text = command == Command::kGcd ? calc::GcdCommand(text1, text2, w)
+                                                                   : calc::LcmCommand(text1, text2, separator, w);
+            fuzz::Check(expected.error.empty(), "a command succeeded where the rules fail it", input);
+            fuzz::Check(text == expected_text, command == Command::kGcd ? "GcdCommand's text" : "LcmCommand's text",
+                        input);
+        }
+    } catch (const rtl::Exception& error) {
         fuzz::Check(calc::KindName(error) == expected.error, "a command failed with another kind", input);
         const bool integer_error = expected.error != "EConvertError";
         fuzz::Check(integer_error == (dynamic_cast<const calc::EIntError*>(&error) != nullptr),
                     "an error on the wrong side of EIntError", input);
-        const std::string message = expected.error == "EDivByZero"     ? "Division by zero"
-                                    : expected.error == "EIntOverflow" ? "Integer overflow"
-                                    : fuzz::reference::InvalidIntegerMessage(a ? text2 : text1);
+        const std::string message = expected.error == "EDivByZero" ? "Division by zero"
+                                    : expected.error == "EIntOverflow"
+                                        ? "Integer overflow"
+                                        : fuzz::reference::InvalidIntegerMessage(a ? text2 : text1);
         fuzz::Check(error.Message() == message, "a command failed with another message", input);
     } catch (...) {
-        fuzz::Fail("a command let through something that is not a calc::Exception", input);
+        fuzz::Fail("a command let through something that is not a rtl::Exception", input);
     }
     fuzz::Check(SameFields(w, expected.fields), "the working numbers after a command", input);
 }
@@ -155,6 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Both separators the tool meets in practice.
     CheckCommand(Command::kLcm, text1, text2, '.', input);
     CheckCommand(Command::kLcm, text1, text2, ',', input);
-    CheckCommand(Command::kLcmExact, text1, text2, '.', input);
+    CheckCommand(Command::kLcmTexts, text1, text2, ',', input);
     return 0;
 }

@@ -44,13 +44,15 @@ Reading ReadOurs(std::string_view input)
         forms::xml::Reader reader(input);
         for (;;) {
             const auto token = reader.Next();
-            if (token == forms::xml::Reader::Token::kEndDocument) break;
+            if (token == forms::xml::Reader::Token::kEndDocument)
+                break;
             if (token == forms::xml::Reader::Token::kText) {
                 (reading.tokens += kText) += reader.Text();
                 continue;
             }
             (reading.tokens += token == forms::xml::Reader::Token::kStartElement ? kStart : kEnd) += reader.Name();
-            if (token != forms::xml::Reader::Token::kStartElement) continue;
+            if (token != forms::xml::Reader::Token::kStartElement)
+                continue;
             for (const forms::xml::Attribute& attribute : reader.Attributes())
                 (((reading.tokens += kAttribute) += attribute.name) += kValue) += attribute.value;
         }
@@ -69,13 +71,27 @@ std::string Printable(std::string_view tokens)
     std::string text;
     for (const char c : tokens) {
         switch (c) {
-        case kStart: text += " <"; break;
-        case kEnd: text += " </"; break;
-        case kText: text += " text:"; break;
-        case kAttribute: text += " @"; break;
-        case kValue: text += '='; break;
-        case '\n': text += "\\n"; break;
-        default: text += c; break;
+        case kStart:
+            text += " <";
+            break;
+        case kEnd:
+            text += " </";
+            break;
+        case kText:
+            text += " text:";
+            break;
+        case kAttribute:
+            text += " @";
+            break;
+        case kValue:
+            text += '=';
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        default:
+            text += c;
+            break;
         }
     }
     return text;
@@ -90,7 +106,8 @@ Reading ReadQt(std::string_view input)
     std::string text;
     int depth = 0;
     auto flush = [&] {
-        if (!text.empty()) (reading.tokens += kText) += text;
+        if (!text.empty())
+            (reading.tokens += kText) += text;
         text.clear();
     };
     while (!reader.atEnd()) {
@@ -110,14 +127,16 @@ Reading ReadQt(std::string_view input)
             break;
         case QXmlStreamReader::Characters:
             // Runs split at comments and CDATA sections are one run for ours.
-            if (depth > 0) text += reader.text().toUtf8().toStdString();
+            if (depth > 0)
+                text += reader.text().toUtf8().toStdString();
             break;
         default:
             break;
         }
     }
     reading.ok = !reader.hasError();
-    if (!reading.ok) reading.problem = reader.errorString().toStdString();
+    if (!reading.ok)
+        reading.problem = reader.errorString().toStdString();
     return reading;
 }
 #endif

@@ -18,7 +18,8 @@ namespace {
 
 std::string PrintedFormat(std::int64_t value, char separator)
 {
-    if (value == 0) return "0";
+    if (value == 0)
+        return "0";
     const std::string sign = value < 0 ? "-" : "";
     const long double magnitude = value < 0 ? -static_cast<long double>(value) : static_cast<long double>(value);
     char printed[48];
@@ -34,7 +35,8 @@ std::string PrintedFormat(std::int64_t value, char separator)
     digits.resize(15);
     if (up) {
         std::size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
         if (i == 0) {
             digits[0] = '1';
             ++exponent;
@@ -44,7 +46,8 @@ std::string PrintedFormat(std::int64_t value, char separator)
     }
     digits.erase(digits.find_last_not_of('0') + 1);
     std::string shown = sign + digits[0];
-    if (digits.size() > 1) shown += separator + digits.substr(1);
+    if (digits.size() > 1)
+        shown += separator + digits.substr(1);
     return shown + "E" + std::to_string(exponent);
 }
 

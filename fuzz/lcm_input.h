@@ -15,9 +15,11 @@ namespace fuzz {
 
 inline std::int64_t DecodeLcm(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     std::uint64_t raw = 0;
-    for (std::size_t i = 1; i < size && i <= 8; ++i) raw |= std::uint64_t{data[i]} << (8 * (i - 1));
+    for (std::size_t i = 1; i < size && i <= 8; ++i)
+        raw |= std::uint64_t{data[i]} << (8 * (i - 1));
     const auto magnitude = static_cast<std::int64_t>(raw % (std::uint64_t{reference::kLargestLcm} + 1));
     return (data[0] & 1) != 0 ? -magnitude : magnitude;
 }

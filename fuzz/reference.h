@@ -26,7 +26,8 @@ __extension__ typedef unsigned __int128 UInt128;
 inline std::optional<std::int32_t> StrToInt(std::string_view text)
 {
     // Leading spaces, and only spaces.
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
 
     // One sign at most.
     bool negative = false;
@@ -47,28 +48,39 @@ inline std::optional<std::int32_t> StrToInt(std::string_view text)
 
     // At least one digit, and nothing but digits to the end. Leading zeros add nothing, so the
     // sum stays far from 128 bits' limit by stopping once it is past any 32-bit range.
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     UInt128 value = 0;
     for (const char c : text) {
         unsigned digit = 0;
-        if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a') + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A') + 10;
-        else return std::nullopt;
-        if (value <= (UInt128{1} << 64)) value = value * base + digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a') + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A') + 10;
+        else
+            return std::nullopt;
+        if (value <= (UInt128{1} << 64))
+            value = value * base + digit;
     }
 
     if (base == 16) {
-        if (value > 0xFFFF'FFFFu) return std::nullopt;
+        if (value > 0xFFFF'FFFFu)
+            return std::nullopt;
         // A 32-bit two's-complement pattern; the sign negates it modulo 2^32.
         Int128 pattern = static_cast<Int128>(value);
-        if (pattern >= (Int128{1} << 31)) pattern -= Int128{1} << 32;
-        if (negative) pattern = -pattern;
-        if (pattern == (Int128{1} << 31)) pattern = -pattern; // -(-2^31) wraps to itself
+        if (pattern >= (Int128{1} << 31))
+            pattern -= Int128{1} << 32;
+        if (negative)
+            pattern = -pattern;
+        if (pattern == (Int128{1} << 31))
+            pattern = -pattern; // -(-2^31) wraps to itself
         return static_cast<std::int32_t>(pattern);
     }
     const Int128 signed_value = negative ? -static_cast<Int128>(value) : static_cast<Int128>(value);
-    if (signed_value < -(Int128{1} << 31) || signed_value > (Int128{1} << 31) - 1) return std::nullopt;
+    if (signed_value < -(Int128{1} << 31) || signed_value > (Int128{1} << 31) - 1)
+        return std::nullopt;
     return static_cast<std::int32_t>(signed_value);
 }
 #endif
@@ -84,7 +96,8 @@ inline std::string InvalidIntegerMessage(std::string_view text)
 inline std::string FormatLcm(std::int64_t value, char separator)
 {
     std::string shown = value < 0 ? "-" : "";
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     char text[24];
     if (magnitude < 1'000'000'000'000'000u) // 15 digits at most, written as they are
         return shown.append(text, std::to_chars(text, text + sizeof text, magnitude).ptr);
@@ -98,7 +111,8 @@ inline std::string FormatLcm(std::int64_t value, char separator)
         const std::uint64_t dropped = mantissa % 10;
         mantissa /= 10;
         ++exponent;
-        if (dropped > 5 || (dropped == 5 && mantissa % 2 == 1)) ++mantissa;
+        if (dropped > 5 || (dropped == 5 && mantissa % 2 == 1))
+            ++mantissa;
         if (mantissa == 10 * kLeast18) {
             mantissa /= 10;
             ++exponent;
@@ -112,16 +126,19 @@ inline std::string FormatLcm(std::int64_t value, char separator)
 
     // Then 15 digits, the 16th alone deciding (half up), the rest never looked at.
     std::uint64_t digits15 = mantissa / 1000;
-    if (mantissa / 100 % 10 >= 5) ++digits15;
+    if (mantissa / 100 % 10 >= 5)
+        ++digits15;
     if (digits15 == 1'000'000'000'000'000u) {
         digits15 /= 10;
         ++exponent;
     }
-    while (digits15 % 10 == 0) digits15 /= 10;
+    while (digits15 % 10 == 0)
+        digits15 /= 10;
 
     const std::string digits(text, std::to_chars(text, text + sizeof text, digits15).ptr);
     shown += digits.front();
-    if (digits.size() > 1) shown.append(1, separator).append(digits, 1);
+    if (digits.size() > 1)
+        shown.append(1, separator).append(digits, 1);
     return shown.append("E").append(std::to_string(exponent));
 }
 

@@ -6,6 +6,7 @@
 #                                WINEPREFIX and the quiet settings; LINGER: seconds the server
 #                                stays after its last program (default: until wine_stop)
 #   wine_stop                    end the server of $WINEPREFIX and everything running in it
+#   windows_path FILE            the file's absolute path as Wine's Z: drive shows it
 #
 # Why each step: the server and Wine's own background programs must be started with their output
 # on /dev/null, or they inherit the output of the first program run and keep it open (a test
@@ -75,4 +76,10 @@ wine_start() {
 wine_stop() {
   [ -n "${WINEPREFIX:-}" ] || return 0
   wineserver -k >/dev/null 2>&1 || true
+}
+
+windows_path() {
+  local p
+  p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  printf 'Z:%s' "${p//\//\\}"
 }

@@ -45,11 +45,9 @@ void TForm1::BitBtn2Click(forms::TObject* /*Sender*/)
 {
     const std::string text1 = Edit1->Text();
     const std::string text2 = Edit2->Text();
-    const calc::ResultText shown =
-        calc::LcmCommand(text1, text2, forms::Application->DecimalSeparator(), Number1, Number2, Remainder);
-    // Asked only once the command has succeeded, so it cannot fail: the same texts, the same loop.
-    const calc::ResultText exact = calc::LcmExactText(text1, text2);
-    Label2->SetCaption(shown.view());
-    exact_lcm_ = exact == shown.view() ? std::string() : std::string(exact.view());
+    const calc::LcmTexts lcm =
+        calc::LcmCommandTexts(text1, text2, forms::Application->DecimalSeparator(), Number1, Number2, Remainder);
+    Label2->SetCaption(lcm.shown.view());
+    exact_lcm_ = lcm.exact == lcm.shown.view() ? std::string() : std::string(lcm.exact.view());
     Label2->SetHint(exact_lcm_);
 }

@@ -21,9 +21,12 @@ namespace {
 
 int HexDigit(char c) noexcept
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -49,7 +52,8 @@ std::size_t WriteDigits(std::uint64_t value, char* out) noexcept
         reversed[n++] = static_cast<char>('0' + rest % 10);
         rest /= 10;
     } while (rest != 0);
-    for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = reversed[n - 1 - i];
     return n;
 }
 
@@ -79,7 +83,8 @@ std::int32_t StrToInt(std::string_view text)
     const char* p = text.data();
     const char* const end = p + text.size();
 
-    while (p != end && *p == ' ') ++p;
+    while (p != end && *p == ' ')
+        ++p;
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
@@ -95,7 +100,8 @@ std::int32_t StrToInt(std::string_view text)
             p += 2;
         }
     }
-    if (p == end) ThrowInvalid(text);
+    if (p == end)
+        ThrowInvalid(text);
 
     // Once the value passes its limit more digits can only raise it, so the first excess ends
     // the scan; leading zeros never count against the limit.
@@ -103,24 +109,30 @@ std::int32_t StrToInt(std::string_view text)
     if (hex) {
         for (; p != end; ++p) {
             const int digit = HexDigit(*p);
-            if (digit < 0) ThrowInvalid(text);
+            if (digit < 0)
+                ThrowInvalid(text);
             value = value * 16 + static_cast<unsigned>(digit);
-            if (value > 0xFFFF'FFFFu) ThrowInvalid(text);
+            if (value > 0xFFFF'FFFFu)
+                ThrowInvalid(text);
         }
         // The eight hex digits are a two's-complement bit pattern, and the sign negates it with
         // 32-bit wrap-around: "-$FFFFFFFF" -> 1, "-$80000000" -> -2147483648.
         auto bits = static_cast<std::uint32_t>(value);
-        if (negative) bits = 0u - bits;
+        if (negative)
+            bits = 0u - bits;
         return static_cast<std::int32_t>(bits);
     }
     const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
     for (; p != end; ++p) {
-        if (*p < '0' || *p > '9') ThrowInvalid(text);
+        if (*p < '0' || *p > '9')
+            ThrowInvalid(text);
         value = value * 10 + static_cast<unsigned>(*p - '0');
-        if (value > limit) ThrowInvalid(text);
+        if (value > limit)
+            ThrowInvalid(text);
     }
     auto bits = static_cast<std::uint32_t>(value);
-    if (negative) bits = 0u - bits;
+    if (negative)
+        bits = 0u - bits;
     return static_cast<std::int32_t>(bits);
 }
 
@@ -149,7 +161,8 @@ std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noe
         out[n++] = '-';
         magnitude = 0u - magnitude;
     }
-    if (magnitude <= kLargestPlain) return n + WriteDigits(magnitude, out + n);
+    if (magnitude <= kLargestPlain)
+        return n + WriteDigits(magnitude, out + n);
 
     char digits[20];
     const std::size_t count = WriteDigits(magnitude, digits); // 16 to 19
@@ -160,17 +173,20 @@ std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noe
         const char dropped = digits[kIntermediateDigits];
         const bool odd = (digits[kIntermediateDigits - 1] - '0') % 2 != 0;
         if (dropped > '5' || (dropped == '5' && odd)) {
-            if (IncrementDigits(digits, kIntermediateDigits)) ++exponent;
+            if (IncrementDigits(digits, kIntermediateDigits))
+                ++exponent;
         }
     } else {
         std::memset(digits + count, '0', kIntermediateDigits - count);
     }
     // Stage two: 15 digits, half up on the 16th alone.
     if (digits[kShownDigits] >= '5') {
-        if (IncrementDigits(digits, kShownDigits)) ++exponent;
+        if (IncrementDigits(digits, kShownDigits))
+            ++exponent;
     }
     std::size_t shown = kShownDigits;
-    while (shown > 1 && digits[shown - 1] == '0') --shown;
+    while (shown > 1 && digits[shown - 1] == '0')
+        --shown;
 
     out[n++] = digits[0];
     if (shown > 1) {
@@ -186,19 +202,6 @@ std::string FormatLcm(std::int64_t value, char decimal_separator)
 {
     char buffer[kMaxNumberText];
     return std::string(buffer, FormatLcm(value, decimal_separator, buffer));
-}
-
-char DecimalSeparatorFromSymbol(std::string_view symbol) noexcept
-{
-    if (symbol.size() == 1 && static_cast<unsigned char>(symbol[0]) < 0x80) return symbol[0];
-    return '.';
-}
-
-std::string ErrorBoxText(std::string_view message)
-{
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    return text;
 }
 
 } // namespace calc

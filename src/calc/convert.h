@@ -35,12 +35,4 @@ std::string IntToStr(std::int32_t value);
 std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noexcept;
 std::string FormatLcm(std::int64_t value, char decimal_separator);
 
-// The separator a locale's decimal symbol (UTF-8) stands for: the symbol if it is one ASCII
-// character, else the point.  "," -> ','   "" -> '.'   "٫" (two bytes) -> '.'
-char DecimalSeparatorFromSymbol(std::string_view symbol) noexcept;
-
-// The text of the error box for a message: a point is appended when the last byte, unsigned,
-// is above the point itself.  "Division by zero" -> "Division by zero."   "x." -> "x."   "" -> ""
-std::string ErrorBoxText(std::string_view message);
-
 } // namespace calc

@@ -11,7 +11,8 @@ std::int32_t Rem(std::int32_t dividend, std::int32_t divisor)
 {
     // Both checks come before the division: in C++ either case is undefined behaviour, and the
     // user must see the error instead.
-    if (divisor == 0) throw EDivByZero("Division by zero");
+    if (divisor == 0)
+        throw EDivByZero("Division by zero");
     if (divisor == -1 && dividend == std::numeric_limits<std::int32_t>::min())
         throw EIntOverflow("Integer overflow");
     return dividend % divisor; // C++ truncates toward zero: the remainder keeps the dividend's sign

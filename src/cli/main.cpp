@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "cli/batch.h"
-#include "forms/locale/localesep.h"
+#include "cli/tool.h"
+#include "rtl/localesep.h"
 
 int main(int argc, char** argv)
 {
-    return cli::Main(argc, argv, forms::LocaleDecimalSeparator);
+    return cli::Main(argc, argv, rtl::LocaleDecimalSeparator);
 }

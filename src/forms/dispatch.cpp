@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/dispatch.h"
 
-#include "calc/convert.h"
-#include "calc/errors.h"
+#include "rtl/exception.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -41,8 +40,8 @@ void RunHandler(const std::function<void()>& handler) noexcept
 
 std::string ErrorBoxText(const std::exception& error)
 {
-    const auto* own = dynamic_cast<const calc::Exception*>(&error);
-    return calc::ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
+    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
+    return rtl::ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
 }
 
 } // namespace forms

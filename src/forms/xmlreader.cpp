@@ -29,7 +29,8 @@ std::string Hex(std::uint32_t value)
         text.insert(text.begin(), kDigits[value & 0xF]);
         value >>= 4;
     } while (value != 0);
-    while (text.size() < 4) text.insert(text.begin(), '0');
+    while (text.size() < 4)
+        text.insert(text.begin(), '0');
     return text;
 }
 
@@ -37,29 +38,44 @@ std::string Hex(std::uint32_t value)
 bool IsXmlChar(std::uint32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Bit 1: may start a name; bit 2: may go on with one.
 constexpr auto kNameClass = [] {
     std::array<std::uint8_t, 256> table{};
-    for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = 3;
-    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = 3;
-    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = 2;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[static_cast<std::size_t>(c)] = 3;
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[static_cast<std::size_t>(c)] = 3;
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<std::size_t>(c)] = 2;
     table['_'] = 3;
     table['-'] = 2;
     table['.'] = 2;
     return table;
 }();
 
-bool IsNameStart(char c) { return (kNameClass[static_cast<unsigned char>(c)] & 1) != 0; }
+bool IsNameStart(char c)
+{
+    return (kNameClass[static_cast<unsigned char>(c)] & 1) != 0;
+}
 
-bool IsNameChar(char c) { return (kNameClass[static_cast<unsigned char>(c)] & 2) != 0; }
+bool IsNameChar(char c)
+{
+    return (kNameClass[static_cast<unsigned char>(c)] & 2) != 0;
+}
 
 // Where a name could go on in full XML but not here.
-bool IsForeignNameChar(char c) { return c == ':' || static_cast<unsigned char>(c) >= 0x80; }
+bool IsForeignNameChar(char c)
+{
+    return c == ':' || static_cast<unsigned char>(c) >= 0x80;
+}
 
 void AppendUtf8(std::string& out, std::uint32_t c)
 {
@@ -90,11 +106,13 @@ void AppendUtf8(std::string& out, std::uint32_t c)
 int CountLines(std::string_view doc, std::size_t from, std::size_t to, int line, bool has_cr)
 {
     if (!has_cr) {
-        for (std::size_t i = doc.find('\n', from); i < to; i = doc.find('\n', i + 1)) ++line;
+        for (std::size_t i = doc.find('\n', from); i < to; i = doc.find('\n', i + 1))
+            ++line;
         return line;
     }
     for (std::size_t i = from; i < to; ++i) {
-        if (doc[i] == '\n' || (doc[i] == '\r' && (i + 1 == doc.size() || doc[i + 1] != '\n'))) ++line;
+        if (doc[i] == '\n' || (doc[i] == '\r' && (i + 1 == doc.size() || doc[i + 1] != '\n')))
+            ++line;
     }
     return line;
 }
@@ -116,10 +134,12 @@ void CheckCharacters(std::string_view doc)
         while (size - i >= 8) {
             std::uint64_t w = 0;
             std::memcpy(&w, doc.data() + i, sizeof w);
-            if (((w | ((w - kSpaces) & ~w)) & kHigh) != 0) break;
+            if (((w | ((w - kSpaces) & ~w)) & kHigh) != 0)
+                break;
             i += 8;
         }
-        if (i == size) break;
+        if (i == size)
+            break;
         const auto byte = static_cast<unsigned char>(doc[i]);
         if (byte >= 0x20 && byte < 0x80) {
             ++i;
@@ -149,14 +169,18 @@ void CheckCharacters(std::string_view doc)
         } else {
             FailAtLine(line(), "the bytes are not UTF-8");
         }
-        if (size - i < length) FailAtLine(line(), "the bytes are not UTF-8");
+        if (size - i < length)
+            FailAtLine(line(), "the bytes are not UTF-8");
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(doc[i + k]);
-            if ((next & 0xC0) != 0x80) FailAtLine(line(), "the bytes are not UTF-8");
+            if ((next & 0xC0) != 0x80)
+                FailAtLine(line(), "the bytes are not UTF-8");
             c = (c << 6) | (next & 0x3Fu);
         }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) FailAtLine(line(), "the bytes are not UTF-8");
-        if (!IsXmlChar(c)) FailAtLine(line(), Cat("U+", Hex(c), " is not a character XML allows"));
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            FailAtLine(line(), "the bytes are not UTF-8");
+        if (!IsXmlChar(c))
+            FailAtLine(line(), Cat("U+", Hex(c), " is not a character XML allows"));
         i += length;
     }
 }
@@ -171,11 +195,15 @@ Reader::Reader(std::string_view document) : doc_(document)
     has_cr_ = doc_.find('\r') != std::string_view::npos;
     open_.reserve(kMaxDepth);
     // A byte order mark says nothing that UTF-8 needs.
-    if (StartsWith("\xEF\xBB\xBF")) pos_ = 3;
+    if (StartsWith("\xEF\xBB\xBF"))
+        pos_ = 3;
     line_pos_ = pos_;
 }
 
-void Reader::Fail(std::string_view problem) { FailAtLine(LineAt(std::min(pos_, doc_.size())), problem); }
+void Reader::Fail(std::string_view problem)
+{
+    FailAtLine(LineAt(std::min(pos_, doc_.size())), problem);
+}
 
 int Reader::LineAt(std::size_t position) const
 {
@@ -190,12 +218,16 @@ int Reader::LineAt(std::size_t position) const
     return line_;
 }
 
-bool Reader::StartsWith(std::string_view prefix) const { return doc_.substr(pos_).starts_with(prefix); }
+bool Reader::StartsWith(std::string_view prefix) const
+{
+    return doc_.substr(pos_).starts_with(prefix);
+}
 
 bool Reader::SkipSpace()
 {
     const std::size_t start = pos_;
-    while (pos_ < doc_.size() && IsSpace(doc_[pos_])) ++pos_;
+    while (pos_ < doc_.size() && IsSpace(doc_[pos_]))
+        ++pos_;
     return pos_ != start;
 }
 
@@ -204,12 +236,14 @@ std::string_view Reader::ReadName(std::string_view what)
     const std::size_t start = pos_;
     if (pos_ < doc_.size() && IsNameStart(doc_[pos_])) {
         ++pos_;
-        while (pos_ < doc_.size() && IsNameChar(doc_[pos_])) ++pos_;
+        while (pos_ < doc_.size() && IsNameChar(doc_[pos_]))
+            ++pos_;
     }
     if (pos_ < doc_.size() && IsForeignNameChar(doc_[pos_]))
         Fail(Cat(what, " has a name with a colon or a letter outside ASCII", kNotRead));
     if (pos_ == start) {
-        if (pos_ >= doc_.size()) Fail(Cat("the document ends inside ", what));
+        if (pos_ >= doc_.size())
+            Fail(Cat("the document ends inside ", what));
         Fail(Cat(what, " has no name"));
     }
     return doc_.substr(start, pos_ - start);
@@ -218,7 +252,8 @@ std::string_view Reader::ReadName(std::string_view what)
 void Reader::Expect(char c, std::string_view what)
 {
     if (pos_ >= doc_.size() || doc_[pos_] != c) {
-        if (pos_ >= doc_.size()) Fail(Cat("the document ends inside ", what));
+        if (pos_ >= doc_.size())
+            Fail(Cat("the document ends inside ", what));
         Fail(Cat(what, " is malformed"));
     }
     ++pos_;
@@ -233,41 +268,55 @@ void Reader::AppendReference(std::string& out)
     if (pos_ < doc_.size() && doc_[pos_] == '#') {
         ++pos_;
         const bool hex = pos_ < doc_.size() && doc_[pos_] == 'x';
-        if (hex) ++pos_;
+        if (hex)
+            ++pos_;
         std::uint32_t value = 0;
         bool too_large = false;
         const std::size_t digits = pos_;
         for (; pos_ < doc_.size(); ++pos_) {
             const char c = doc_[pos_];
             std::uint32_t digit = 0;
-            if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
-            else if (hex && c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (hex && c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
-            else break;
+            if (c >= '0' && c <= '9')
+                digit = static_cast<std::uint32_t>(c - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                break;
             // Beyond the last code point the value no longer matters, only that it is too large.
-            if (!too_large) value = value * (hex ? 16u : 10u) + digit;
+            if (!too_large)
+                value = value * (hex ? 16u : 10u) + digit;
             too_large = too_large || value > 0x10FFFF;
         }
         if (pos_ == digits || pos_ >= doc_.size() || doc_[pos_] != ';')
             Fail("an & starts no complete character reference");
         ++pos_;
         if (too_large || !IsXmlChar(value))
-            Fail(Cat(doc_.substr(start, std::min<std::size_t>(pos_ - start, 24)),
-                     " refers to no character XML allows"));
+            Fail(
+                Cat(doc_.substr(start, std::min<std::size_t>(pos_ - start, 24)), " refers to no character XML allows"));
         AppendUtf8(out, value);
         return;
     }
     const std::size_t name = pos_;
-    while (pos_ < doc_.size() && IsNameChar(doc_[pos_])) ++pos_;
-    if (pos_ == name || pos_ >= doc_.size() || doc_[pos_] != ';') Fail("an & starts no complete reference");
+    while (pos_ < doc_.size() && IsNameChar(doc_[pos_]))
+        ++pos_;
+    if (pos_ == name || pos_ >= doc_.size() || doc_[pos_] != ';')
+        Fail("an & starts no complete reference");
     const std::string_view entity = doc_.substr(name, pos_ - name);
     ++pos_;
-    if (entity == "amp") out += '&';
-    else if (entity == "lt") out += '<';
-    else if (entity == "gt") out += '>';
-    else if (entity == "apos") out += '\'';
-    else if (entity == "quot") out += '"';
-    else Fail(Cat("the entity &", entity, "; is not declared"));
+    if (entity == "amp")
+        out += '&';
+    else if (entity == "lt")
+        out += '<';
+    else if (entity == "gt")
+        out += '>';
+    else if (entity == "apos")
+        out += '\'';
+    else if (entity == "quot")
+        out += '"';
+    else
+        Fail(Cat("the entity &", entity, "; is not declared"));
 }
 
 // At "<!--".
@@ -279,7 +328,8 @@ void Reader::SkipComment()
         Fail("the document ends inside a comment");
     }
     pos_ = end;
-    if (end + 2 >= doc_.size() || doc_[end + 2] != '>') Fail("a comment has -- inside it");
+    if (end + 2 >= doc_.size() || doc_[end + 2] != '>')
+        Fail("a comment has -- inside it");
     pos_ = end + 3;
 }
 
@@ -300,34 +350,42 @@ void Reader::ReadDeclaration()
         SkipSpace();
         Expect('=', kWhat);
         SkipSpace();
-        if (pos_ >= doc_.size() || (doc_[pos_] != '"' && doc_[pos_] != '\'')) Fail(Cat(kWhat, " is malformed"));
+        if (pos_ >= doc_.size() || (doc_[pos_] != '"' && doc_[pos_] != '\''))
+            Fail(Cat(kWhat, " is malformed"));
         const char quote = doc_[pos_++];
         const std::size_t end = doc_.find(quote, pos_);
-        if (end == std::string_view::npos) Fail(Cat("the document ends inside ", kWhat));
+        if (end == std::string_view::npos)
+            Fail(Cat("the document ends inside ", kWhat));
         const std::string_view value = doc_.substr(pos_, end - pos_);
         pos_ = end + 1;
         return value.empty() ? std::string_view("\0", 1) : value;
     };
     const std::string_view version = read_pseudo_attribute("version");
-    if (version.empty()) Fail(Cat(kWhat, " gives no version"));
+    if (version.empty())
+        Fail(Cat(kWhat, " gives no version"));
     if (version.size() < 3 || !version.starts_with("1.")
         || !std::all_of(version.begin() + 2, version.end(), [](char c) { return c >= '0' && c <= '9'; }))
         Fail(Cat(kWhat, " is malformed"));
-    if (version != "1.0") Fail(Cat("the document is XML ", version, kNotRead));
+    if (version != "1.0")
+        Fail(Cat("the document is XML ", version, kNotRead));
     const std::string_view encoding = read_pseudo_attribute("encoding");
     if (!encoding.empty()) {
         const bool name_ok = IsNameStart(encoding.front()) && encoding.front() != '_'
-            && std::all_of(encoding.begin(), encoding.end(), [](char c) { return IsNameChar(c); });
-        if (!name_ok) Fail(Cat(kWhat, " is malformed"));
+                             && std::all_of(encoding.begin(), encoding.end(), [](char c) { return IsNameChar(c); });
+        if (!name_ok)
+            Fail(Cat(kWhat, " is malformed"));
         const bool utf8 = encoding.size() == 5 && (encoding[0] | 0x20) == 'u' && (encoding[1] | 0x20) == 't'
-            && (encoding[2] | 0x20) == 'f' && encoding[3] == '-' && encoding[4] == '8';
-        if (!utf8) Fail(Cat("the document is in ", encoding, kNotRead));
+                          && (encoding[2] | 0x20) == 'f' && encoding[3] == '-' && encoding[4] == '8';
+        if (!utf8)
+            Fail(Cat("the document is in ", encoding, kNotRead));
     }
     const std::string_view standalone = read_pseudo_attribute("standalone");
-    if (!standalone.empty() && standalone != "yes" && standalone != "no") Fail(Cat(kWhat, " is malformed"));
+    if (!standalone.empty() && standalone != "yes" && standalone != "no")
+        Fail(Cat(kWhat, " is malformed"));
     SkipSpace();
     if (!StartsWith("?>")) {
-        if (pos_ >= doc_.size()) Fail(Cat("the document ends inside ", kWhat));
+        if (pos_ >= doc_.size())
+            Fail(Cat("the document ends inside ", kWhat));
         Fail(Cat(kWhat, " is malformed"));
     }
     pos_ += 2;
@@ -352,7 +410,8 @@ Reader::Token Reader::Next()
         root_done_ = open_.empty();
         return Token::kEndElement;
     }
-    if (!prolog_done_) ReadProlog();
+    if (!prolog_done_)
+        ReadProlog();
 
     if (open_.empty()) {
         // Outside the root element only white space and comments.
@@ -360,19 +419,24 @@ Reader::Token Reader::Next()
             SkipSpace();
             if (pos_ >= doc_.size()) {
                 token_pos_ = pos_;
-                if (!root_done_) Fail("the document ends before its root element");
+                if (!root_done_)
+                    Fail("the document ends before its root element");
                 return Token::kEndDocument;
             }
             if (StartsWith("<!--")) {
                 SkipComment();
                 continue;
             }
-            if (StartsWith("<!DOCTYPE")) Fail(Cat("the document has a DOCTYPE declaration", kNotRead));
-            if (StartsWith("<?")) Fail(Cat("the document has a processing instruction", kNotRead));
+            if (StartsWith("<!DOCTYPE"))
+                Fail(Cat("the document has a DOCTYPE declaration", kNotRead));
+            if (StartsWith("<?"))
+                Fail(Cat("the document has a processing instruction", kNotRead));
             if (doc_[pos_] != '<')
                 Fail(root_done_ ? "there is text after the root element" : "there is text before the root element");
-            if (StartsWith("<!") || StartsWith("</")) Fail("there is markup outside the root element");
-            if (root_done_) Fail("there is a second root element");
+            if (StartsWith("<!") || StartsWith("</"))
+                Fail("there is markup outside the root element");
+            if (root_done_)
+                Fail("there is a second root element");
             return ReadStartTag();
         }
     }
@@ -383,18 +447,21 @@ Reader::Token Reader::Next()
     std::size_t run = pos_;
     bool buffered = false;
     auto to_buffer = [&] {
-        if (!buffered) text_buffer_.clear();
+        if (!buffered)
+            text_buffer_.clear();
         buffered = true;
         text_buffer_.append(doc_, run, pos_ - run);
     };
     for (;;) {
-        if (pos_ >= doc_.size()) Fail(Cat("the document ends inside <", open_.back(), ">"));
+        if (pos_ >= doc_.size())
+            Fail(Cat("the document ends inside <", open_.back(), ">"));
         const char c = doc_[pos_];
         if (c == '<') {
             const char next = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
             if (next == '!' && StartsWith("<!--")) {
                 // A comment alone starts no buffer, so that the last run stays as it was.
-                if (buffered || run != pos_) to_buffer();
+                if (buffered || run != pos_)
+                    to_buffer();
                 SkipComment();
                 run = pos_;
                 continue;
@@ -407,8 +474,10 @@ Reader::Token Reader::Next()
                     Fail("the document ends inside a CDATA section");
                 }
                 for (std::size_t i = pos_ + 9; i < end; ++i) {
-                    if (doc_[i] != '\r') text_buffer_ += doc_[i];
-                    else if (i + 1 == end || doc_[i + 1] != '\n') text_buffer_ += '\n';
+                    if (doc_[i] != '\r')
+                        text_buffer_ += doc_[i];
+                    else if (i + 1 == end || doc_[i + 1] != '\n')
+                        text_buffer_ += '\n';
                 }
                 pos_ = end + 3;
                 run = pos_;
@@ -427,11 +496,13 @@ Reader::Token Reader::Next()
             to_buffer();
             text_buffer_ += '\n';
             ++pos_;
-            if (pos_ < doc_.size() && doc_[pos_] == '\n') ++pos_;
+            if (pos_ < doc_.size() && doc_[pos_] == '\n')
+                ++pos_;
             run = pos_;
             continue;
         }
-        if (c == ']' && StartsWith("]]>")) Fail("the text has ]]> outside a CDATA section");
+        if (c == ']' && StartsWith("]]>"))
+            Fail("the text has ]]> outside a CDATA section");
         ++pos_;
     }
     if (buffered) {
@@ -440,11 +511,14 @@ Reader::Token Reader::Next()
     } else {
         text_ = doc_.substr(run, pos_ - run);
     }
-    if (!text_.empty()) return Token::kText;
+    if (!text_.empty())
+        return Token::kText;
 
     const char next = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
-    if (next == '/') return ReadEndTag();
-    if (next == '?') Fail(Cat("the document has a processing instruction", kNotRead));
+    if (next == '/')
+        return ReadEndTag();
+    if (next == '?')
+        Fail(Cat("the document has a processing instruction", kNotRead));
     if (next == '!')
         Fail(StartsWith("<!DOCTYPE") ? "a DOCTYPE declaration is inside an element"
                                      : "there is markup XML does not know");
@@ -464,7 +538,8 @@ Reader::Token Reader::ReadStartTag()
     stored_.clear();
     for (;;) {
         const bool spaced = SkipSpace();
-        if (pos_ >= doc_.size()) ends();
+        if (pos_ >= doc_.size())
+            ends();
         if (doc_[pos_] == '>') {
             ++pos_;
             break;
@@ -474,12 +549,15 @@ Reader::Token Reader::ReadStartTag()
             pending_end_ = true;
             break;
         }
-        if (!spaced) malformed();
+        if (!spaced)
+            malformed();
         PendingAttribute attribute;
         attribute.name = ReadName("an attribute");
         SkipSpace();
-        if (pos_ >= doc_.size()) ends();
-        if (doc_[pos_] != '=') malformed();
+        if (pos_ >= doc_.size())
+            ends();
+        if (doc_[pos_] != '=')
+            malformed();
         ++pos_;
         SkipSpace();
         ReadAttributeValue(attribute);
@@ -489,32 +567,35 @@ Reader::Token Reader::ReadStartTag()
     attributes_.clear();
     sorted_names_.clear();
     for (const PendingAttribute& attribute : pending_) {
-        const std::string_view value = (attribute.stored ? std::string_view(stored_) : doc_)
-                                           .substr(attribute.begin, attribute.size);
+        const std::string_view value =
+            (attribute.stored ? std::string_view(stored_) : doc_).substr(attribute.begin, attribute.size);
         attributes_.push_back({attribute.name, value});
         sorted_names_.push_back(attribute.name);
     }
     // Sorted rather than compared pairwise, so that many attributes cost no more than their sorting.
     std::sort(sorted_names_.begin(), sorted_names_.end());
     const auto twice = std::adjacent_find(sorted_names_.begin(), sorted_names_.end());
-    if (twice != sorted_names_.end()) Fail(Cat("the attribute ", *twice, " of <", name_, "> is given twice"));
+    if (twice != sorted_names_.end())
+        Fail(Cat("the attribute ", *twice, " of <", name_, "> is given twice"));
 
-    if (open_.size() == kMaxDepth) Fail(Cat("the elements are nested more than 64 deep", kNotRead));
+    if (open_.size() == kMaxDepth)
+        Fail(Cat("the elements are nested more than 64 deep", kNotRead));
     open_.push_back(name_);
     return Token::kStartElement;
 }
 
 void Reader::ReadAttributeValue(PendingAttribute& attribute)
 {
-    if (pos_ >= doc_.size()) Fail(Cat("the document ends inside <", name_, ">"));
+    if (pos_ >= doc_.size())
+        Fail(Cat("the document ends inside <", name_, ">"));
     const char quote = doc_[pos_];
     if (quote != '"' && quote != '\'')
         Fail(Cat("the value of the attribute ", attribute.name, " of <", name_, "> is not in quotes"));
     ++pos_;
     const std::size_t start = pos_;
     // Most values need no decoding and stay views of the document.
-    while (pos_ < doc_.size() && doc_[pos_] != quote && doc_[pos_] != '&' && doc_[pos_] != '<'
-           && doc_[pos_] != '\t' && doc_[pos_] != '\n' && doc_[pos_] != '\r')
+    while (pos_ < doc_.size() && doc_[pos_] != quote && doc_[pos_] != '&' && doc_[pos_] != '<' && doc_[pos_] != '\t'
+           && doc_[pos_] != '\n' && doc_[pos_] != '\r')
         ++pos_;
     if (pos_ < doc_.size() && doc_[pos_] == quote) {
         attribute.begin = start;
@@ -526,16 +607,20 @@ void Reader::ReadAttributeValue(PendingAttribute& attribute)
     attribute.begin = stored_.size();
     stored_.append(doc_, start, pos_ - start);
     for (;;) {
-        if (pos_ >= doc_.size()) Fail(Cat("the document ends inside <", name_, ">"));
+        if (pos_ >= doc_.size())
+            Fail(Cat("the document ends inside <", name_, ">"));
         const char c = doc_[pos_];
-        if (c == quote) break;
-        if (c == '<') Fail(Cat("the value of the attribute ", attribute.name, " of <", name_, "> has a <"));
+        if (c == quote)
+            break;
+        if (c == '<')
+            Fail(Cat("the value of the attribute ", attribute.name, " of <", name_, "> has a <"));
         if (c == '&') {
             AppendReference(stored_);
             continue;
         }
         // White space in a value is read as spaces, a line end as one.
-        if (c == '\r' && pos_ + 1 < doc_.size() && doc_[pos_ + 1] == '\n') ++pos_;
+        if (c == '\r' && pos_ + 1 < doc_.size() && doc_[pos_ + 1] == '\n')
+            ++pos_;
         stored_ += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
         ++pos_;
     }
@@ -550,10 +635,13 @@ Reader::Token Reader::ReadEndTag()
     pos_ += 2;
     name_ = ReadName("an end tag");
     SkipSpace();
-    if (pos_ >= doc_.size()) Fail(Cat("the document ends inside the end tag </", name_, ">"));
-    if (doc_[pos_] != '>') Fail(Cat("the end tag </", name_, "> is malformed"));
+    if (pos_ >= doc_.size())
+        Fail(Cat("the document ends inside the end tag </", name_, ">"));
+    if (doc_[pos_] != '>')
+        Fail(Cat("the end tag </", name_, "> is malformed"));
     ++pos_;
-    if (name_ != open_.back()) Fail(Cat("<", open_.back(), "> is closed by </", name_, ">"));
+    if (name_ != open_.back())
+        Fail(Cat("<", open_.back(), "> is closed by </", name_, ">"));
     open_.pop_back();
     root_done_ = open_.empty();
     return Token::kEndElement;

@@ -93,7 +93,7 @@ private:
     std::vector<Attribute> attributes_;
     std::vector<PendingAttribute> pending_;
     std::vector<std::string_view> sorted_names_;
-    std::string stored_; // attribute values that needed decoding
+    std::string stored_;      // attribute values that needed decoding
     std::string text_buffer_; // runs that needed decoding
 };
 

@@ -21,7 +21,6 @@ need dbus-run-session
 work=$(mktemp -d)
 xvfb=""
 weston=""
-failures=0
 cleanup() {
   [ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
@@ -32,8 +31,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# shellcheck source=../../scripts/lib/checks.sh
+. "$here/../../scripts/lib/checks.sh"
 
 # shellcheck source=../../scripts/lib/x11.sh
 . "$here/../../scripts/lib/x11.sh"
@@ -115,5 +114,4 @@ fi
 if [ -s "$work/stderr" ] && [ "$failures" -gt 0 ]; then
   echo "stderr of the program:"; grep -a -v '^\[' "$work/stderr" | head -50
 fi
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all passed"
+checks_done

@@ -9,14 +9,13 @@ nodnok=$1
 name=$(basename "$nodnok")
 work=$(mktemp -d)
 app=""
-failures=0
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# shellcheck source=../../scripts/lib/checks.sh
+. "$(dirname "$0")/../../scripts/lib/checks.sh"
 
 mkdir -p "$work/run"
 chmod 700 "$work/run"
@@ -69,5 +68,4 @@ else
 fi
 app=""
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all passed"
+checks_done

@@ -19,6 +19,7 @@
 #include "calc/errors.h"
 #include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
+#include "rtl/exception.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -320,8 +321,8 @@ void Workout::Fire(Command command)
             gcd ? calc::GcdCommand(text1, text2, fresh) : calc::LcmCommand(text1, text2, separator_, fresh);
         (gcd ? label1_ : label2_) = ToQString(shown.view());
         ++outcomes[gcd ? 0 : 2];
-    } catch (const calc::Exception& error) {
-        expected_boxes_ << ToQString(calc::ErrorBoxText(error.Message()));
+    } catch (const rtl::Exception& error) {
+        expected_boxes_ << ToQString(rtl::ErrorBoxText(error.Message()));
         ++outcomes[gcd ? 1 : 3];
     }
     try {
@@ -329,7 +330,7 @@ void Workout::Fire(Command command)
             calc::GcdCommand(text1, text2, numbers_);
         else
             calc::LcmCommand(text1, text2, separator_, numbers_);
-    } catch (const calc::Exception&) {
+    } catch (const rtl::Exception&) {
         // What the fields hold after a failure is part of the model.
     }
 }

@@ -20,7 +20,6 @@ done
 work=$(mktemp -d)
 xvfb=""
 app=""
-failures=0
 
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
@@ -33,8 +32,8 @@ trap cleanup EXIT
 . "$(dirname "$0")/../../scripts/lib/x11.sh"
 caption=$nodnok_caption
 title=$(nodnok_title "$nodnok")
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# shellcheck source=../../scripts/lib/checks.sh
+. "$(dirname "$0")/../../scripts/lib/checks.sh"
 ended() { ! kill -0 "$app" 2>/dev/null; }
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -180,5 +179,4 @@ app=""
 if [ -s "$work/stderr" ] && grep -v 'XDG_RUNTIME_DIR' "$work/stderr" | grep -q .; then
   echo "stderr of the program:"; cat "$work/stderr"
 fi
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all passed"
+checks_done

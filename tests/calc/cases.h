@@ -16,7 +16,10 @@ struct ValidText {
     std::string_view text;
     std::int32_t value;
 };
-inline void PrintTo(const ValidText& c, std::ostream* os) { *os << c.value; }
+inline void PrintTo(const ValidText& c, std::ostream* os)
+{
+    *os << c.value;
+}
 
 inline constexpr ValidText kValidTexts[] = {
     // Decimal.
@@ -26,7 +29,7 @@ inline constexpr ValidText kValidTexts[] = {
     {"-5", -5},
     {"0", 0},
     {"-0", 0},
-    {"  12", 12},          // leading spaces are the only blanks skipped
+    {"  12", 12}, // leading spaces are the only blanks skipped
     {"   -12", -12},
     {"2147483647", kMax},
     {"-2147483648", kMin}, // the minus sign allows one more
@@ -54,10 +57,10 @@ inline constexpr ValidText kValidTexts[] = {
 
 inline constexpr std::string_view kInvalidTexts[] = {
     "",
-    "12 ",          // trailing blank
-    "\t12",         // only the space is skipped
-    "\xA0" "12",    // no-break space in a single-byte code page
-    "\xC2\xA0" "12", // no-break space in UTF-8
+    "12 ",        // trailing blank
+    "\t12",       // only the space is skipped
+    "\24012",     // no-break space (octal 240, 0xA0) in a single-byte code page
+    "\302\24012", // no-break space in UTF-8 (0xC2 0xA0)
     "   ",
     "+",
     "-",
@@ -75,7 +78,7 @@ inline constexpr std::string_view kInvalidTexts[] = {
     "-$",
     "$fg",
     "$-1",
-    "00x1",         // 0x is a prefix only right after the sign
+    "00x1", // 0x is a prefix only right after the sign
     "0$1",
     "$$1",
     "0xx1",
@@ -85,10 +88,10 @@ inline constexpr std::string_view kInvalidTexts[] = {
     "12abc",
     "1 2",
     "12\n",
-    "\xD0\xB1" "12", // Cyrillic letter
-    "\xEF\xBC\x91",  // fullwidth digit one
-    "١٢",            // Arabic-Indic digits
-    std::string_view("1\0" "2", 3),
+    "\320\26112",                  // Cyrillic letter (0xD0 0xB1)
+    "\xEF\xBC\x91",                // fullwidth digit one
+    "١٢",                          // Arabic-Indic digits
+    std::string_view("1\0002", 3), // a NUL byte (octal 000) inside
 };
 
 struct LoopCase {
@@ -97,7 +100,10 @@ struct LoopCase {
     std::int32_t result;
     bool mirror; // the mirror branch leaves the result in Number2, the direct one in Number1
 };
-inline void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.number1 << ", " << c.number2; }
+inline void PrintTo(const LoopCase& c, std::ostream* os)
+{
+    *os << c.number1 << ", " << c.number2;
+}
 
 inline constexpr LoopCase kLoopCases[] = {
     {12, 18, 6, true},
@@ -119,7 +125,7 @@ inline constexpr LoopCase kLoopCases[] = {
     {kMax, kMax - 1, 1, false},
     {kMax - 1, kMax, 1, true},
     {1134903170, 1836311903, 1, true}, // neighbouring Fibonacci numbers: the longest run
-    {kMin, kMax, -1, true}, // the sign of a remainder follows its dividend
+    {kMin, kMax, -1, true},            // the sign of a remainder follows its dividend
     {kMin, 2, 2, true},
 };
 
@@ -127,7 +133,10 @@ struct LcmFormatCase {
     std::int64_t value;
     std::string_view shown;
 };
-inline void PrintTo(const LcmFormatCase& c, std::ostream* os) { *os << c.shown; }
+inline void PrintTo(const LcmFormatCase& c, std::ostream* os)
+{
+    *os << c.shown;
+}
 
 inline constexpr LcmFormatCase kLcmFormatCases[] = {
     {0, "0"},
@@ -140,7 +149,7 @@ inline constexpr LcmFormatCase kLcmFormatCases[] = {
     {1234567890123456, "1.23456789012346E15"},
     {1234567890123455, "1.23456789012346E15"}, // half up
     {1234567890123454, "1.23456789012345E15"},
-    {9999999999999999, "1E16"},                // carry through all digits
+    {9999999999999999, "1E16"}, // carry through all digits
     {13548070123626141, "1.35480701236261E16"},
     {4611686011984936962, "4.61168601198494E18"},
     {4611686016279904256, "4.6116860162799E18"},  // trailing zero dropped: 14 digits

@@ -12,9 +12,8 @@
 
 namespace {
 
-
-static_assert(std::is_base_of_v<calc::Exception, calc::EConvertError>);
-static_assert(std::is_base_of_v<calc::Exception, calc::EIntError>);
+static_assert(std::is_base_of_v<rtl::Exception, calc::EConvertError>);
+static_assert(std::is_base_of_v<rtl::Exception, calc::EIntError>);
 static_assert(std::is_base_of_v<calc::EIntError, calc::EDivByZero>);
 static_assert(std::is_base_of_v<calc::EIntError, calc::EIntOverflow>);
 static_assert(!std::is_base_of_v<calc::EIntError, calc::EConvertError>);
@@ -25,7 +24,10 @@ struct CommandCase {
     std::string_view gcd, lcm;
     std::string_view exact; // the whole multiple that lcm shows in 15 digits
 };
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
 
 constexpr CommandCase kCommands[] = {
     {"twelve_eighteen", "12", "18", "6", "36", "36"},
@@ -63,10 +65,14 @@ TEST_P(CommandTest, LcmShowsTheExactMultiple)
     EXPECT_EQ(fields.Remainder, 0);
 }
 
-TEST_P(CommandTest, ExactTextIsTheWholeMultiple)
+TEST_P(CommandTest, LcmTextsAreTheShownAndTheWholeMultiple)
 {
     const CommandCase& row = GetParam();
-    const calc::ResultText exact = calc::LcmExactText(row.text1, row.text2);
+    calc::WorkingNumbers fields;
+    const calc::LcmTexts texts = calc::LcmCommandTexts(row.text1, row.text2, '.', fields);
+    EXPECT_EQ(texts.shown.view(), row.lcm);
+    EXPECT_EQ(fields.Remainder, 0);
+    const calc::ResultText& exact = texts.exact;
     EXPECT_EQ(exact.view(), row.exact);
     // The shown text is the general format of exactly this value.
     std::int64_t value = 0;
@@ -83,6 +89,9 @@ TEST(LcmCommand, UsesTheGivenSeparator)
 {
     calc::WorkingNumbers fields;
     EXPECT_EQ(calc::LcmCommand("2147483647", "2147483646", ',', fields).view(), "4,61168601198494E18");
+    const calc::LcmTexts texts = calc::LcmCommandTexts("2147483647", "2147483646", ',', fields);
+    EXPECT_EQ(texts.shown.view(), "4,61168601198494E18");
+    EXPECT_EQ(texts.exact.view(), "4611686011984936962"); // digits only: no separator to take
 }
 
 // The fields as a fresh window has them after an earlier command: poisoned, so that a command
@@ -92,14 +101,17 @@ struct FieldsFixture : ::testing::Test {
 };
 
 using Command = calc::ResultText (*)(std::string_view, std::string_view, calc::WorkingNumbers&);
-const Command kBothCommands[] = {
+const Command kEveryCommand[] = {
     [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) { return calc::GcdCommand(a, b, w); },
     [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) { return calc::LcmCommand(a, b, '.', w); },
+    [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) {
+        return calc::LcmCommandTexts(a, b, '.', w).exact;
+    },
 };
 
 TEST_F(FieldsFixture, SuccessLeavesTheLoopsFinalState)
 {
-    for (const Command command : kBothCommands) {
+    for (const Command command : kEveryCommand) {
         fields = {111, 222, 333};
         command("12", "18", fields); // mirror branch
         EXPECT_EQ(fields.Number1, 0);
@@ -118,7 +130,10 @@ struct FailureCase {
     std::string_view kind, message;
     calc::WorkingNumbers after; // the fields as the failure leaves them, from {111, 222, 333}
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
 
 const FailureCase kFailures[] = {
     // An invalid first text touches nothing, and the second is not converted at all.
@@ -133,33 +148,21 @@ const FailureCase kFailures[] = {
 
 class FailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailureTest, BothCommandsFailAlikeAndLeaveTheFields)
+TEST_P(FailureTest, EveryCommandFailsAlikeAndLeavesTheFields)
 {
     const FailureCase& row = GetParam();
-    for (const Command command : kBothCommands) {
+    for (const Command command : kEveryCommand) {
         calc::WorkingNumbers fields{111, 222, 333};
         try {
             const calc::ResultText result = command(row.text1, row.text2, fields);
             ADD_FAILURE() << "gave " << result.view();
-        } catch (const calc::Exception& error) {
+        } catch (const rtl::Exception& error) {
             EXPECT_EQ(calc::KindName(error), row.kind);
             EXPECT_EQ(error.Message(), row.message);
         }
         EXPECT_EQ(fields.Number1, row.after.Number1);
         EXPECT_EQ(fields.Number2, row.after.Number2);
         EXPECT_EQ(fields.Remainder, row.after.Remainder);
-    }
-}
-
-TEST_P(FailureTest, ExactTextFailsAsTheCommand)
-{
-    const FailureCase& row = GetParam();
-    try {
-        const calc::ResultText result = calc::LcmExactText(row.text1, row.text2);
-        ADD_FAILURE() << "gave " << result.view();
-    } catch (const calc::Exception& error) {
-        EXPECT_EQ(calc::KindName(error), row.kind);
-        EXPECT_EQ(error.Message(), row.message);
     }
 }
 
@@ -172,7 +175,7 @@ TEST(KindName, NamesTheMostDerivedKind)
     EXPECT_EQ(calc::KindName(calc::EDivByZero("m")), "EDivByZero");
     EXPECT_EQ(calc::KindName(calc::EIntOverflow("m")), "EIntOverflow");
     EXPECT_EQ(calc::KindName(calc::EIntError("m")), "EIntError");
-    EXPECT_EQ(calc::KindName(calc::Exception("m")), "Exception");
+    EXPECT_EQ(calc::KindName(rtl::Exception("m")), "Exception");
 }
 
 TEST(Exception, CarriesItsMessageAsWhat)

@@ -172,35 +172,4 @@ TEST(FormatLcm, PlainValuesMatchToChars)
     }
 }
 
-TEST(DecimalSeparatorFromSymbol, TakesOneAsciiCharacterElseThePoint)
-{
-    const std::pair<std::string_view, char> rows[] = {
-        {",", ','},    {".", '.'},  {"'", '\''},
-        {"", '.'},     {",,", '.'}, {"\xD9\xAB", '.'}, // Arabic decimal separator: two bytes in UTF-8
-        {"\xA0", '.'},                                 // a lone non-ASCII byte is no UTF-8 character
-    };
-    for (const auto& [symbol, separator] : rows)
-        EXPECT_EQ(calc::DecimalSeparatorFromSymbol(symbol), separator) << symbol;
-}
-
-TEST(ErrorBoxText, AppendsAPointAfterAnyByteAboveThePoint)
-{
-    const std::pair<std::string_view, std::string_view> rows[] = {
-        {"Division by zero", "Division by zero."},
-        {"'12a' is not a valid integer value", "'12a' is not a valid integer value."},
-        {"", ""},
-        {"done.", "done."},
-        {"a ", "a "},
-        {"(a)", "(a)"},
-        {"a,", "a,"},
-        {"a-", "a-"},
-        {"a\x01", "a\x01"},
-        {"1/", "1/."},             // '/' is 47, the first byte that gets a point
-        {"a'", "a'"},              // the apostrophe is 39
-        {"\xD0\xB1", "\xD0\xB1."}, // bytes above 127 compare unsigned
-    };
-    for (const auto& [message, shown] : rows)
-        EXPECT_EQ(calc::ErrorBoxText(message), shown) << message;
-}
-
 } // namespace

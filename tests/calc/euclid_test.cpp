@@ -29,15 +29,14 @@ TEST_P(LoopTest, LeavesTheResultWhereItsBranchPutsIt)
     EXPECT_EQ(row.mirror ? n1 : n2, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoopTest, ::testing::ValuesIn(cases::kLoopCases),
-                         [](const auto& row_info) {
-                             auto name = [](std::int32_t v) {
-                                 std::string tag = v < 0 ? "m" : "";
-                                 tag += std::to_string(v < 0 ? -static_cast<std::int64_t>(v) : v);
-                                 return tag;
-                             };
-                             return name(row_info.param.number1) + "_" + name(row_info.param.number2);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LoopTest, ::testing::ValuesIn(cases::kLoopCases), [](const auto& row_info) {
+    auto name = [](std::int32_t v) {
+        std::string tag = v < 0 ? "m" : "";
+        tag += std::to_string(v < 0 ? -static_cast<std::int64_t>(v) : v);
+        return tag;
+    };
+    return name(row_info.param.number1) + "_" + name(row_info.param.number2);
+});
 
 struct FailureCase {
     const char* tag;
@@ -46,7 +45,10 @@ struct FailureCase {
     // The fields after the failing step: whatever the earlier steps wrote.
     std::int32_t after1, after2, after_remainder;
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
 
 constexpr FailureCase kFailures[] = {
     {"zero_then_positive", 0, 5, false, 0, 5, kPoison},
@@ -92,10 +94,12 @@ TEST(Euclid, MagnitudeIsTheGreatestCommonDivisorOnRandomPairs)
         const std::int32_t factor = 1 + static_cast<std::int32_t>(rng() % 1000);
         std::uniform_int_distribution<std::int32_t> any(cases::kMin / factor, cases::kMax / factor);
         const std::int32_t a = any(rng) * factor, b = any(rng) * factor;
-        if (a == 0 || b == 0) continue;
+        if (a == 0 || b == 0)
+            continue;
         const std::int64_t expected = std::gcd<std::int64_t, std::int64_t>(a, b);
         std::int32_t n1 = a, n2 = b, rem = 0;
-        if ((a == cases::kMin && b == -1) || (a == -1 && b == cases::kMin)) continue;
+        if ((a == cases::kMin && b == -1) || (a == -1 && b == cases::kMin))
+            continue;
         const std::int32_t g = calc::Euclid(n1, n2, rem);
         ASSERT_EQ(g < 0 ? -static_cast<std::int64_t>(g) : g, expected) << a << " " << b;
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The batch format line by line, in the process: the same table on Linux and on Windows.
-#include "cli/batch.h"
+#include "cli/tool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,10 @@ struct LineCase {
     std::string_view line;
     std::string_view output; // without the newline
 };
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
 
 const LineCase kLines[] = {
     {"gcd", "gcd\t12\t18", "6"},
@@ -34,7 +37,8 @@ const LineCase kLines[] = {
     {"overflow", "lcm\t-2147483648\t-1", "error\tEIntOverflow\tInteger overflow"},
     {"carriage_return_is_a_byte", "gcd\t12\t18\r", "error\tEConvertError\t'18\r' is not a valid integer value"},
     {"invalid_utf8_kept", "gcd\t\xff\xfe\t1", "error\tEConvertError\t'\xff\xfe' is not a valid integer value"},
-    {"cyrillic_kept", "gcd\t\xd0\xb4\xd0\xb2\xd0\xb0\t1", "error\tEConvertError\t'\xd0\xb4\xd0\xb2\xd0\xb0' is not a valid integer value"},
+    {"cyrillic_kept", "gcd\t\xd0\xb4\xd0\xb2\xd0\xb0\t1",
+     "error\tEConvertError\t'\xd0\xb4\xd0\xb2\xd0\xb0' is not a valid integer value"},
     {"spaces_kept", "gcd\t  7 \t1", "error\tEConvertError\t'  7 ' is not a valid integer value"},
     // Lines not of the form.
     {"empty_line", "", "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2"},

@@ -35,7 +35,8 @@ const Tool& TheTool()
         Tool t;
         if (const char* emulator = std::getenv("NODNOK_CLI_EMULATOR"); emulator && *emulator) {
             std::istringstream words(emulator);
-            for (std::string word; words >> word;) t.command.push_back(word);
+            for (std::string word; words >> word;)
+                t.command.push_back(word);
             t.emulated = true;
         }
         const char* exe = std::getenv("NODNOK_CLI_EXE");
@@ -52,7 +53,8 @@ std::vector<std::string> RunEnvironment(const std::vector<std::string>& env)
     std::vector<std::string> all;
     if (TheTool().emulated) {
         for (const char* name : {"PATH", "HOME", "USER", "TMPDIR"})
-            if (const char* value = std::getenv(name)) all.push_back(std::string(name) + "=" + value);
+            if (const char* value = std::getenv(name))
+                all.push_back(std::string(name) + "=" + value);
     }
     all.insert(all.end(), env.begin(), env.end());
     return all;
@@ -73,7 +75,7 @@ std::string ReadFile(const std::string& path)
 }
 
 CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
-           const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"})
+              const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"})
 {
     char dir_template[] = "/tmp/nodnok-cli-test-XXXXXX";
     const std::string dir = mkdtemp(dir_template);
@@ -88,10 +90,12 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
     std::vector<std::string> argv_storage = TheTool().command;
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
-    for (auto& a : argv_storage) argv.push_back(a.data());
+    for (auto& a : argv_storage)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_storage = RunEnvironment(env);
-    for (auto& e : env_storage) envp.push_back(e.data());
+    for (auto& e : env_storage)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     CliRun run;
@@ -104,7 +108,8 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
     posix_spawn_file_actions_destroy(&actions);
     run.out = ReadFile(out_path);
     run.err = ReadFile(err_path);
-    for (const auto& p : {in_path, out_path, err_path}) std::remove(p.c_str());
+    for (const auto& p : {in_path, out_path, err_path})
+        std::remove(p.c_str());
     rmdir(dir.c_str());
     return run;
 }
@@ -115,13 +120,20 @@ struct ArgsCase {
     int exit_code;
     std::string out, err;
 };
-void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const ArgsCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
 
 const ArgsCase kArgs[] = {
     {"gcd", {"gcd", "12", "18"}, 0, "6\n", ""},
     {"lcm", {"lcm", "12", "18"}, 0, "36\n", ""},
     {"lcm_large", {"lcm", "2147483647", "2147483646"}, 0, "4.61168601198494E18\n", ""},
-    {"separator_option", {"--decimal-separator", ",", "lcm", "2147483647", "2147483646"}, 0, "4,61168601198494E18\n", ""},
+    {"separator_option",
+     {"--decimal-separator", ",", "lcm", "2147483647", "2147483646"},
+     0,
+     "4,61168601198494E18\n",
+     ""},
     {"separator_joined", {"--decimal-separator=,", "lcm", "2147483647", "2147483646"}, 0, "4,61168601198494E18\n", ""},
     {"negative_texts_are_not_options", {"gcd", "-4", "-6"}, 0, "-2\n", ""},
     {"double_dash", {"--", "gcd", "--5", "1"}, 1, "", "'--5' is not a valid integer value.\n"},
@@ -133,8 +145,16 @@ const ArgsCase kArgs[] = {
     // is a text like any other.
     {"version", {"--version"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
     {"version_before_command", {"--version", "gcd", "12", "18"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
-    {"version_after_options", {"--decimal-separator", ",", "--batch", "--version"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
-    {"version_after_command_is_a_text", {"gcd", "--version", "1"}, 1, "", "'--version' is not a valid integer value.\n"},
+    {"version_after_options",
+     {"--decimal-separator", ",", "--batch", "--version"},
+     0,
+     "nodnok-cli " NODNOK_VERSION "\n",
+     ""},
+    {"version_after_command_is_a_text",
+     {"gcd", "--version", "1"},
+     1,
+     "",
+     "'--version' is not a valid integer value.\n"},
 };
 
 class ArgsTest : public ::testing::TestWithParam<ArgsCase> {};
@@ -231,12 +251,11 @@ TEST(Batch, KeepsEveryByteOfTheInput)
     const CliRun run = RunCli({"--batch"}, "gcd\t12\t18\r\ngcd\t1\x1a\t2\ngcd\t12\t18\n\x1a\nlcm\t4\t6\r\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "error\tEConvertError\t'18\r' is not a valid integer value\n"
-              "error\tEConvertError\t'1\x1a' is not a valid integer value\n"
-              "6\n"
-              "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
-              "error\tEConvertError\t'6\r' is not a valid integer value\n");
+    EXPECT_EQ(run.out, "error\tEConvertError\t'18\r' is not a valid integer value\n"
+                       "error\tEConvertError\t'1\x1a' is not a valid integer value\n"
+                       "6\n"
+                       "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
+                       "error\tEConvertError\t'6\r' is not a valid integer value\n");
 }
 
 TEST(Batch, EmptyInputGivesNoOutput)

@@ -29,7 +29,8 @@ std::string ReadFile(const char* path)
 int LineOf(std::string_view document, std::string_view text)
 {
     const std::size_t at = document.find(text);
-    if (at == std::string_view::npos) return 0;
+    if (at == std::string_view::npos)
+        return 0;
     return 1 + static_cast<int>(std::count(document.begin(), document.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
@@ -39,9 +40,12 @@ std::string Describe(const desc::Value& value)
     std::visit(
         [&out](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, desc::String>) out << "string \"" << v.text << '"';
-            else if constexpr (std::is_same_v<T, int>) out << "number " << v;
-            else if constexpr (std::is_same_v<T, bool>) out << "bool " << (v ? "true" : "false");
+            if constexpr (std::is_same_v<T, desc::String>)
+                out << "string \"" << v.text << '"';
+            else if constexpr (std::is_same_v<T, int>)
+                out << "number " << v;
+            else if constexpr (std::is_same_v<T, bool>)
+                out << "bool " << (v ? "true" : "false");
             else if constexpr (std::is_same_v<T, desc::Rect>)
                 out << "rect " << v.x << ',' << v.y << ' ' << v.width << 'x' << v.height;
             else if constexpr (std::is_same_v<T, desc::Font>)
@@ -52,7 +56,8 @@ std::string Describe(const desc::Value& value)
                 for (const auto& e : v.entries)
                     out << ' ' << e.group << '/' << e.role << '=' << int{e.color.red} << ',' << int{e.color.green}
                         << ',' << int{e.color.blue} << ',' << int{e.color.alpha};
-            } else out << "pixmap " << v.path;
+            } else
+                out << "pixmap " << v.path;
         },
         value);
     return out.str();
@@ -62,10 +67,13 @@ std::string Describe(const desc::Value& value)
 std::string Form(std::string_view content, std::string_view after_widget = "")
 {
     return "<ui version=\"4.0\"><class>TF</class><widget class=\"TF\" name=\"F\">" + std::string(content) + "</widget>"
-        + std::string(after_widget) + "</ui>";
+           + std::string(after_widget) + "</ui>";
 }
 
-std::string WithValue(std::string_view value) { return Form("<property name=\"p\">" + std::string(value) + "</property>"); }
+std::string WithValue(std::string_view value)
+{
+    return Form("<property name=\"p\">" + std::string(value) + "</property>");
+}
 
 // Widgets nested inside one another, so that the XML elements nest depth deep in all.
 std::string Nested(int depth)
@@ -90,7 +98,8 @@ protected:
     static const desc::Widget& Child(std::string_view name)
     {
         for (const desc::Widget& child : document_.root.children) {
-            if (child.name == name) return child;
+            if (child.name == name)
+                return child;
         }
         ADD_FAILURE() << "no widget " << name;
         return document_.root;
@@ -112,7 +121,7 @@ TEST_F(Unit1Test, HasTheFormItsControlsAndTheirOrder)
     EXPECT_EQ(document_.root.class_name, "TForm1");
     EXPECT_EQ(document_.root.name, "Form1");
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"TLabel", "Label1"}, {"TLabel", "Label2"}, {"TLabel", "Label3"},   {"TEdit", "Edit1"},
+        {"TLabel", "Label1"}, {"TLabel", "Label2"},   {"TLabel", "Label3"},   {"TEdit", "Edit1"},
         {"TEdit", "Edit2"},   {"TBitBtn", "BitBtn1"}, {"TBitBtn", "BitBtn2"}, {"TBitBtn", "BitBtn3"},
     };
     ASSERT_EQ(document_.root.children.size(), std::size(expected));
@@ -340,7 +349,8 @@ const ErrorRow kErrorRows[] = {
     {"text_after_the_root", Form("") + "\nx", "line 2: there is text after the root element"},
     {"second_root", Form("") + "<ui/>", "line 1: there is a second root element"},
     {"text_before_the_root", "x" + Form(""), "line 1: there is text before the root element"},
-    {"attribute_without_quotes", "<ui version=4.0/>", "line 1: the value of the attribute version of <ui> is not in quotes"},
+    {"attribute_without_quotes", "<ui version=4.0/>",
+     "line 1: the value of the attribute version of <ui> is not in quotes"},
     {"attribute_without_value", "<ui version/>", "line 1: the start tag <ui> is malformed"},
     {"attributes_without_space", "<ui a='1'b='2'/>", "line 1: the start tag <ui> is malformed"},
     {"less_than_in_an_attribute", "<ui version=\"<\"/>", "line 1: the value of the attribute version of <ui> has a <"},
@@ -349,34 +359,45 @@ const ErrorRow kErrorRows[] = {
     {"comment_ending_in_a_hyphen", "<!-- a --->" + Form(""), "line 1: a comment has -- inside it"},
     {"misplaced_declaration", "\n<?xml version=\"1.0\"?>" + Form(""),
      "line 2: the document has a processing instruction, which this program does not read"},
-    {"declaration_without_version", "<?xml encoding=\"UTF-8\"?>" + Form(""), "line 1: the XML declaration gives no version"},
+    {"declaration_without_version", "<?xml encoding=\"UTF-8\"?>" + Form(""),
+     "line 1: the XML declaration gives no version"},
     {"cdata_outside_the_root", "<![CDATA[x]]>" + Form(""), "line 1: there is markup outside the root element"},
     {"no_name", "< ui/>", "line 1: an element has no name"},
     {"name_starting_with_a_digit", "<1ui/>", "line 1: an element has no name"},
     // Well-formed, but outside what is read: nothing outside a description may change it.
-    {"doctype", "<!DOCTYPE ui>" + Form(""), "line 1: the document has a DOCTYPE declaration, which this program does not read"},
+    {"doctype", "<!DOCTYPE ui>" + Form(""),
+     "line 1: the document has a DOCTYPE declaration, which this program does not read"},
     {"entity_declaration", "<!DOCTYPE ui [<!ENTITY t \"TF\">]>" + Form(""),
      "line 1: the document has a DOCTYPE declaration, which this program does not read"},
-    {"processing_instruction", Form("<?style x?>"), "line 1: the document has a processing instruction, which this program does not read"},
+    {"processing_instruction", Form("<?style x?>"),
+     "line 1: the document has a processing instruction, which this program does not read"},
     {"another_encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Form(""),
      "line 1: the document is in ISO-8859-1, which this program does not read"},
-    {"another_version", "<?xml version=\"1.1\"?>" + Form(""), "line 1: the document is XML 1.1, which this program does not read"},
-    {"namespace_prefix", "<ui:ui/>", "line 1: an element has a name with a colon or a letter outside ASCII, which this program does not read"},
-    {"name_outside_ascii", "<uiй/>", "line 1: an element has a name with a colon or a letter outside ASCII, which this program does not read"},
-    {"nested_65_deep", Nested(65), "line 1: the elements are nested more than 64 deep, which this program does not read"},
+    {"another_version", "<?xml version=\"1.1\"?>" + Form(""),
+     "line 1: the document is XML 1.1, which this program does not read"},
+    {"namespace_prefix", "<ui:ui/>",
+     "line 1: an element has a name with a colon or a letter outside ASCII, which this program does not read"},
+    {"name_outside_ascii", "<uiй/>",
+     "line 1: an element has a name with a colon or a letter outside ASCII, which this program does not read"},
+    {"nested_65_deep", Nested(65),
+     "line 1: the elements are nested more than 64 deep, which this program does not read"},
     // Entities and references.
     {"undeclared_entity", WithValue("<string>&nbsp;</string>"), "line 1: the entity &nbsp; is not declared"},
     {"ampersand_alone", WithValue("<string>a & b</string>"), "line 1: an & starts no complete reference"},
     {"reference_without_semicolon", WithValue("<string>&amp</string>"), "line 1: an & starts no complete reference"},
     {"reference_to_nul", WithValue("<string>&#0;</string>"), "line 1: &#0; refers to no character XML allows"},
     {"reference_to_a_control", WithValue("<string>&#x1;</string>"), "line 1: &#x1; refers to no character XML allows"},
-    {"reference_to_a_surrogate", WithValue("<string>&#xD800;</string>"), "line 1: &#xD800; refers to no character XML allows"},
+    {"reference_to_a_surrogate", WithValue("<string>&#xD800;</string>"),
+     "line 1: &#xD800; refers to no character XML allows"},
     {"reference_to_fffe", WithValue("<string>&#xFFFE;</string>"), "line 1: &#xFFFE; refers to no character XML allows"},
-    {"reference_beyond_unicode", WithValue("<string>&#x110000;</string>"), "line 1: &#x110000; refers to no character XML allows"},
+    {"reference_beyond_unicode", WithValue("<string>&#x110000;</string>"),
+     "line 1: &#x110000; refers to no character XML allows"},
     {"reference_overflowing", WithValue("<string>&#99999999999999999999;</string>"),
      "line 1: &#99999999999999999999; refers to no character XML allows"},
-    {"reference_without_digits", WithValue("<string>&#x;</string>"), "line 1: an & starts no complete character reference"},
-    {"reference_with_capital_x", WithValue("<string>&#X41;</string>"), "line 1: an & starts no complete character reference"},
+    {"reference_without_digits", WithValue("<string>&#x;</string>"),
+     "line 1: an & starts no complete character reference"},
+    {"reference_with_capital_x", WithValue("<string>&#X41;</string>"),
+     "line 1: an & starts no complete character reference"},
     // Bytes.
     {"not_utf8", WithValue("<string>\xC3\x28</string>"), "line 1: the bytes are not UTF-8"},
     {"latin1_byte", "\n\n" + WithValue("<string>caf\xE9</string>"), "line 3: the bytes are not UTF-8"},
@@ -388,16 +409,19 @@ const ErrorRow kErrorRows[] = {
     {"nul_byte", WithValue(std::string("<string>a\0b</string>", 20)), "line 1: U+0000 is not a character XML allows"},
     {"control_character", WithValue("<string>\x01</string>"), "line 1: U+0001 is not a character XML allows"},
     {"encoded_fffe", WithValue("<string>\xEF\xBF\xBE</string>"), "line 1: U+FFFE is not a character XML allows"},
-    {"lines_counted_with_cr_and_crlf", "\r\n\r\n\r" + WithValue("<string>&x;</string>"), "line 4: the entity &x; is not declared"},
+    {"lines_counted_with_cr_and_crlf", "\r\n\r\n\r" + WithValue("<string>&x;</string>"),
+     "line 4: the entity &x; is not declared"},
     // Not the subset.
     {"another_root", "<form/>", "not a form description"},
     {"no_widget", "<ui version=\"4.0\"><class>TF</class></ui>", "not a form description"},
     {"no_class", "<ui version=\"4.0\"><widget class=\"TF\" name=\"F\"/></ui>", "the description names no class"},
     {"no_version", "<ui><class>TF</class></ui>", "the description gives no version"},
-    {"another_ui_version", "<ui version=\"4.1\"/>", "the description is of version 4.1, which this program does not read"},
+    {"another_ui_version", "<ui version=\"4.1\"/>",
+     "the description is of version 4.1, which this program does not read"},
     {"attribute_of_ui", "<ui version=\"4.0\" language=\"c++\"/>",
      "the description has an attribute language, which this program does not read"},
-    {"unknown_part", Form("", "<resources/>"), "the description has the element resources, which this program does not read"},
+    {"unknown_part", Form("", "<resources/>"),
+     "the description has the element resources, which this program does not read"},
     {"second_widget", Form("", "<widget class=\"TF\" name=\"G\"/>"), "the description has a second widget"},
     {"text_in_ui", Form("", "x"), "the description has text between its parts, which this program does not read"},
     {"connections", Form("", "<connections><connection><sender>B</sender></connection></connections>"),
@@ -413,10 +437,12 @@ const ErrorRow kErrorRows[] = {
     {"two_controls_of_one_name", Form("<widget class=\"TEdit\" name=\"E\"/><widget class=\"TEdit\" name=\"E\"/>"),
      "two controls are named E"},
     {"control_named_as_the_form", Form("<widget class=\"TEdit\" name=\"F\"/>"), "two controls are named F"},
-    {"tab_stop_naming_no_control", Form("", "<tabstops><tabstop>E</tabstop></tabstops>"), "tab stop E is not a control"},
+    {"tab_stop_naming_no_control", Form("", "<tabstops><tabstop>E</tabstop></tabstops>"),
+     "tab stop E is not a control"},
     {"empty_tab_stop", Form("", "<tabstops><tabstop> </tabstop></tabstops>"), "a tab stop names no control"},
-    {"property_twice", Form("<property name=\"p\"><number>1</number></property><property name=\"p\"><number>2</number>"
-                            "</property>"),
+    {"property_twice",
+     Form("<property name=\"p\"><number>1</number></property><property name=\"p\"><number>2</number>"
+          "</property>"),
      "F has the property p twice"},
     {"property_without_name", Form("<property><number>1</number></property>"), "F has a property with no name"},
     {"property_attribute", Form("<property name=\"p\" x=\"1\"><number>1</number></property>"),
@@ -425,13 +451,17 @@ const ErrorRow kErrorRows[] = {
      "F.p has stdset=\"2\", which this program does not read"},
     {"two_values", WithValue("<number>1</number><number>2</number>"), "F.p has no single value"},
     {"no_value", WithValue(" "), "F.p has no single value"},
-    {"text_beside_the_value", WithValue("x<number>1</number>"), "F.p has text between its parts, which this program does not read"},
-    {"value_of_an_unknown_kind", WithValue("<url>x</url>"), "F.p has a value of kind url, which this program does not read"},
-    {"enum_value", WithValue("<enum>Qt::AlignLeft</enum>"), "F.p has a value of kind enum, which this program does not read"},
+    {"text_beside_the_value", WithValue("x<number>1</number>"),
+     "F.p has text between its parts, which this program does not read"},
+    {"value_of_an_unknown_kind", WithValue("<url>x</url>"),
+     "F.p has a value of kind url, which this program does not read"},
+    {"enum_value", WithValue("<enum>Qt::AlignLeft</enum>"),
+     "F.p has a value of kind enum, which this program does not read"},
     {"string_with_an_element", WithValue("<string>a<b/></string>"), "F.p: the string value cannot be read"},
     {"string_attribute", WithValue("<string id=\"x\">a</string>"),
      "F.p: the string value has an attribute id, which this program does not read"},
-    {"notr_neither_true_nor_false", WithValue("<string notr=\"yes\">a</string>"), "F.p: the string value cannot be read"},
+    {"notr_neither_true_nor_false", WithValue("<string notr=\"yes\">a</string>"),
+     "F.p: the string value cannot be read"},
     {"bool_other_word", WithValue("<bool>no</bool>"), "F.p: the bool value cannot be read"},
     {"bool_capitalised", WithValue("<bool>True</bool>"), "F.p: the bool value cannot be read"},
     {"number_empty", WithValue("<number/>"), "F.p: the number value cannot be read"},
@@ -444,7 +474,8 @@ const ErrorRow kErrorRows[] = {
     {"number_hexadecimal", WithValue("<number>0x10</number>"), "F.p: the number value cannot be read"},
     {"number_space_inside", WithValue("<number>1 2</number>"), "F.p: the number value cannot be read"},
     {"number_two_signs", WithValue("<number>+-1</number>"), "F.p: the number value cannot be read"},
-    {"rect_without_height", WithValue("<rect><x>1</x><y>2</y><width>3</width></rect>"), "F.p: the rect value cannot be read"},
+    {"rect_without_height", WithValue("<rect><x>1</x><y>2</y><width>3</width></rect>"),
+     "F.p: the rect value cannot be read"},
     {"rect_part_twice", WithValue("<rect><x>1</x><x>1</x><y>2</y><width>3</width><height>4</height></rect>"),
      "F.p: the rect value cannot be read"},
     {"rect_other_part", WithValue("<rect><x>1</x><y>2</y><width>3</width><height>4</height><z>5</z></rect>"),
@@ -455,27 +486,35 @@ const ErrorRow kErrorRows[] = {
      "F.p: the font value has the element italic, which this program does not read"},
     {"font_size_zero", WithValue("<font><pointsize>0</pointsize></font>"), "F.p: the font value cannot be read"},
     {"font_bold_other_word", WithValue("<font><bold>1</bold></font>"), "F.p: the font value cannot be read"},
-    {"font_family_twice", WithValue("<font><family>A</family><family>B</family></font>"), "F.p: the font value cannot be read"},
+    {"font_family_twice", WithValue("<font><family>A</family><family>B</family></font>"),
+     "F.p: the font value cannot be read"},
     {"palette_other_group", WithValue("<palette><normal/></palette>"),
      "F.p: the palette value has the element normal, which this program does not read"},
-    {"palette_group_twice", WithValue("<palette><active/><active/></palette>"), "F.p: the palette value cannot be read"},
-    {"palette_role_missing", WithValue("<palette><active><colorrole><brush><color><red>1</red><green>2</green>"
-                                       "<blue>3</blue></color></brush></colorrole></active></palette>"),
+    {"palette_group_twice", WithValue("<palette><active/><active/></palette>"),
      "F.p: the palette value cannot be read"},
-    {"palette_pattern", WithValue("<palette><active><colorrole role=\"Window\"><brush brushstyle=\"Dense4Pattern\"><color>"
-                                  "<red>1</red><green>2</green><blue>3</blue></color></brush></colorrole></active></palette>"),
+    {"palette_role_missing",
+     WithValue("<palette><active><colorrole><brush><color><red>1</red><green>2</green>"
+               "<blue>3</blue></color></brush></colorrole></active></palette>"),
+     "F.p: the palette value cannot be read"},
+    {"palette_pattern",
+     WithValue("<palette><active><colorrole role=\"Window\"><brush brushstyle=\"Dense4Pattern\"><color>"
+               "<red>1</red><green>2</green><blue>3</blue></color></brush></colorrole></active></palette>"),
      "F.p: the palette value has a brush of style Dense4Pattern, which this program does not read"},
-    {"palette_gradient", WithValue("<palette><active><colorrole role=\"Window\"><brush brushstyle=\"LinearGradientPattern\">"
-                                   "<gradient/></brush></colorrole></active></palette>"),
+    {"palette_gradient",
+     WithValue("<palette><active><colorrole role=\"Window\"><brush brushstyle=\"LinearGradientPattern\">"
+               "<gradient/></brush></colorrole></active></palette>"),
      "F.p: the palette value has a brush of style LinearGradientPattern, which this program does not read"},
-    {"palette_colour_beyond_255", WithValue("<palette><active><colorrole role=\"Window\"><brush><color><red>256</red>"
-                                            "<green>2</green><blue>3</blue></color></brush></colorrole></active></palette>"),
+    {"palette_colour_beyond_255",
+     WithValue("<palette><active><colorrole role=\"Window\"><brush><color><red>256</red>"
+               "<green>2</green><blue>3</blue></color></brush></colorrole></active></palette>"),
      "F.p: the palette value cannot be read"},
-    {"palette_alpha_beyond_255", WithValue("<palette><active><colorrole role=\"Window\"><brush><color alpha=\"300\"><red>1"
-                                           "</red><green>2</green><blue>3</blue></color></brush></colorrole></active></palette>"),
+    {"palette_alpha_beyond_255",
+     WithValue("<palette><active><colorrole role=\"Window\"><brush><color alpha=\"300\"><red>1"
+               "</red><green>2</green><blue>3</blue></color></brush></colorrole></active></palette>"),
      "F.p: the palette value cannot be read"},
-    {"palette_blue_missing", WithValue("<palette><active><colorrole role=\"Window\"><brush><color><red>1</red><green>2"
-                                       "</green></color></brush></colorrole></active></palette>"),
+    {"palette_blue_missing",
+     WithValue("<palette><active><colorrole role=\"Window\"><brush><color><red>1</red><green>2"
+               "</green></color></brush></colorrole></active></palette>"),
      "F.p: the palette value cannot be read"},
     {"pixmap_empty", WithValue("<pixmap> </pixmap>"), "F.p: the pixmap value cannot be read"},
     {"pixmap_of_a_resource", WithValue("<pixmap resource=\"r.qrc\">:/x</pixmap>"),

@@ -3,10 +3,10 @@
 # level and of those below, never of one above; a file of src/forms in no level fails too, so a
 # new file is given its place.
 #     cmake -DDIR=src/forms -P levels.cmake
-set(level_0 ereaderror.h locale/localesep.h locale/localesep_qt.cpp locale/localesep_win32.cpp qt/text.h
+set(level_0 ereaderror.h qt/text.h
             dispatch.h dispatch.cpp qt/picture.h qt/picture.cpp qt/accessibility.h qt/displaycheck.h
             qt/displaycheck.cpp win32/text.cpp win32/accessible.h win32/accessible.cpp
-            locale/localesep_web.cpp web/page.h web/resources.h web/resources.cpp)
+            web/page.h web/resources.h web/resources.cpp)
 set(level_1 tcontrols.h formmodel.h backend.h title.h title.cpp qt/apptitle.h qt/apptitle.cpp qt/classiclook.h qt/classiclook.cpp
             qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/popupmenu.cpp qt/qtcontrol.h win32/apphooks.h
             win32/wincontrol.h win32/wincontrol.cpp)

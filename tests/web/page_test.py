@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The page in real browser engines: the window's behaviour table, the error box, the keys, the
-title rule, the decimal separator, the copy menu, closing, the phone viewport, the accessibility
-tree, offline use, and no console error or CSP violation on the way.
+"""The page in real browser engines: the window's behaviour table (the results, the error boxes,
+the keys, the title rule, the failed start), and what the page runner adds to it (the layout,
+the decimal symbol per language, the copy menu, closing and starting again, the phone viewport,
+the accessibility tree, offline use), with no console error or CSP violation on the way.
 
-    page_test.py --engine chromium|webkit --site build-web/site --table behaviour.json
-                 [--noform build-web/tests/web/noform] [--only NAME]
+    page_test.py --engine chromium|webkit --site build-web/site --table TABLE.json
+                 --rows page_rows.json [--noform build-web/tests/web/noform] [--only NAME]
+
+TABLE.json is the shared behaviour table as nodnok-behaviour-table prints it.
 
 Chromium runs headless through chromedriver; WebKitGTK through WebKitWebDriver, on $DISPLAY
 (the caller gives it an Xvfb). The site is served on 127.0.0.1 only, by a server of this
@@ -202,7 +205,9 @@ class Page:
             if (!d) return null;
             return [d.querySelector('.caption').textContent, d.querySelector('p').textContent,
                     d.getAttribute('role'), document.activeElement === d.querySelector('.ok'),
-                    document.getElementById('form') ? document.getElementById('form').inert : null];""")
+                    document.getElementById('form') ? document.getElementById('form').inert : null,
+                    Array.from(d.querySelectorAll('button')).map(function (b) { return b.textContent; }),
+                    !!d.querySelector('svg.stop')];""")
 
     def wait_box(self, timeout=3):
         end = time.time() + timeout
@@ -226,11 +231,12 @@ class Page:
 
 
 def check_layout(page, table, f):
+    rows = table['page']
     f.equal('caption', page.driver.title, 'Вычислиние НОД и НОК')
-    f.equal('first focus', page.active_name(), page.NAMES[table['tab_order'][0]])
+    f.equal('first focus', page.active_name(), page.NAMES[rows['tab_order'][0]])
     form = page.driver.execute_script("var r = document.getElementById('form').getBoundingClientRect(); return [r.width, r.height]")
     f.equal('client area', [round(v) for v in form], [307, 300])
-    for row in table['controls']:
+    for row in rows['controls']:
         rect = page.driver.execute_script("""
             var f = document.getElementById('form').getBoundingClientRect();
             var r = arguments[0].getBoundingClientRect();
@@ -253,21 +259,19 @@ def check_layout(page, table, f):
 
 
 def check_results(page, table, f):
-    for row in table['results']:
-        if page.driver.execute_script("return new Intl.NumberFormat().formatToParts(1.5)[1].value") != '.' \
-                and 'E' in row['lcm']:
-            continue
+    for row in table['command_results']:
         page.type_into('Edit1', row['first'])
         page.type_into('Edit2', row['second'])
         page.press('BitBtn1', Keys.ENTER)
         page.press('BitBtn2', Keys.SPACE)
         f.equal('results %s: НОД' % row['name'], page.text('Label1'), row['gcd'])
-        f.equal('results %s: НОК' % row['name'], page.text('Label2'), row['lcm'])
+        f.equal('results %s: НОК' % row['name'], page.text('Label2'), row['lcm'].replace('{decimal}', '.'))
 
 
 def check_error_boxes(page, table, f, title):
     closers = [Keys.ENTER, Keys.SPACE, Keys.ESCAPE]
-    for i, row in enumerate(table['errors']):
+    look = table['command_error_look']
+    for i, row in enumerate(table['error_boxes']):
         page.type_into('Edit1', row['first'])
         page.type_into('Edit2', row['second'])
         before = page.text('Label1' if row['button'] == 'BitBtn1' else 'Label2')
@@ -276,7 +280,8 @@ def check_error_boxes(page, table, f, title):
         f.check('error box %s shown' % row['name'], box is not None)
         if not box:
             continue
-        f.equal('error box %s' % row['name'], box[:3], [title, row['text'], 'alertdialog'])
+        f.equal('error box %s' % row['name'], box[:3], [look['caption'].replace('{title}', title), row['text'], 'alertdialog'])
+        f.equal('error box %s: button and icon' % row['name'], box[5:], [[look['button']], look['icon'] == 'stop'])
         f.check('error box %s: OK has the focus, the form is inert' % row['name'], box[3] and box[4], box)
         # Typing while the box is up reaches nothing behind it.
         page.keys('9')
@@ -290,50 +295,68 @@ def check_error_boxes(page, table, f, title):
                 page.control('Edit1').get_attribute('value'), row['first'])
 
 
+KEYS = {'Tab': Keys.TAB, 'Enter': Keys.ENTER, 'Space': Keys.SPACE, 'Esc': Keys.ESCAPE, 'Up': Keys.ARROW_UP,
+        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4}
+MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
+
+
+def press_keys(page, spelled):
+    """A key as the table spells it: "Shift+Tab", "Alt+C", "Enter", "N"."""
+    *modifiers, key = spelled.split('+')
+    chain = ActionChains(page.driver)
+    for m in modifiers:
+        chain = chain.key_down(MODIFIERS[m])
+    chain = chain.send_keys(KEYS.get(key, key.lower()))
+    for m in reversed(modifiers):
+        chain = chain.key_up(MODIFIERS[m])
+    chain.perform()
+
+
 def check_keys(page, table, f):
-    order = table['tab_order']
-    for backwards in (False, True):
-        page.focus(order[0])
-        seen = []
-        for _ in range(len(order) + 1):
-            if backwards:
-                ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
-            else:
-                page.keys(Keys.TAB)
-            seen.append(page.active_name())
-        want = [page.NAMES[n] for n in (order[::-1] if backwards else order[1:] + order[:1])]
-        f.equal('tab order %s' % ('backwards' if backwards else 'forwards'), seen[:len(order)], want[:len(order)])
-    # Entering an edit by Tab selects its text.
-    page.type_into('Edit2', '345')
-    page.focus('Edit1')
-    page.keys(Keys.TAB)
-    selected = page.driver.execute_script('var e = document.activeElement; return [e.selectionStart, e.selectionEnd]')
-    f.equal('Tab into an edit selects it', selected, [0, 3])
-    # Arrows move between buttons, wrapping as the tab order does.
-    page.focus('BitBtn1')
-    page.keys(Keys.ARROW_DOWN)
-    f.equal('down from НОД', page.active_name(), page.NAMES['BitBtn2'])
-    page.keys(Keys.ARROW_RIGHT)
-    f.equal('right from НОК', page.active_name(), page.NAMES['BitBtn3'])
-    page.keys(Keys.ARROW_UP, Keys.ARROW_LEFT)
-    f.equal('up, left from Close', page.active_name(), page.NAMES['BitBtn1'])
-    # Enter in an edit and Esc press nothing.
-    page.type_into('Edit1', '12')
-    page.type_into('Edit2', '18')
-    before = [page.text('Label1'), page.text('Label2')]
-    page.focus('Edit2')
-    page.keys(Keys.ENTER, Keys.ESCAPE)
-    page.settle()
-    f.equal('Enter and Esc in an edit', [page.text('Label1'), page.text('Label2'), page.box()], before + [None])
-    f.check('Enter in an edit left the program running', page.ended() is None)
+    rows = table['page']
+    order = rows['tab_order']
+    for row in table['keys']:
+        if row['keys'] == 'Alt+F4':
+            # The browser's own: it closes the browser's window, which the page never sees.
+            continue
+        name = 'key %s' % row['name']
+        page.open()
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+        # The focus reaches `on` by the keyboard: Tab from the last control round to it.
+        page.focus(order[-1])
+        for _ in range(order.index(row['on']) + 1):
+            page.keys(Keys.TAB)
+        f.equal(name + ': reached by Tab', page.active_name(), page.NAMES[row['on']])
+        press_keys(page, row['keys'])
+        page.settle(0.25)
+        outcome = row['outcome']
+        boxes = [page.text(b) for b in ('Label1', 'Label2')] if page.ended() is None else None
+        if outcome == 'focus':
+            f.equal(name, page.active_name(), page.NAMES[row['target']])
+            if row['target'].startswith('Edit'):
+                selected = page.driver.execute_script(
+                    'var e = document.activeElement; return [e.selectionStart, e.selectionEnd, e.value.length]')
+                f.check(name + ': the whole text selected', selected[0] == 0 and selected[1] == selected[2], selected)
+        elif outcome == 'press':
+            f.equal(name, page.text(rows['result_boxes'][row['target']]), row['text'])
+        elif outcome == 'nothing':
+            f.equal(name, [boxes, page.box(), page.ended()], [['', ''], None, None])
+        elif outcome == 'type':
+            f.equal(name, page.control(row['on']).get_attribute('value'), row['text'])
+        elif outcome == 'close':
+            end = time.time() + 3
+            while time.time() < end and page.ended() is None:
+                time.sleep(0.05)
+            f.equal(name + ': exit code', page.ended(), '0')
+        else:
+            f.check(name, False, 'unknown outcome ' + outcome)
 
 
 def check_closing(driver_for, site, engine, table, f):
+    # The keys that close are rows of the table (check_keys); here the pointer, and after it a
+    # new start from the page's note.
     ways = [
-        ('Alt+C in an edit', lambda p: (p.focus('Edit1'), ActionChains(p.driver).key_down(Keys.ALT).send_keys('c').key_up(Keys.ALT).perform())),
-        ('C on a button', lambda p: (p.focus('BitBtn1'), p.keys('c'))),
-        ('Enter on Close', lambda p: p.press('BitBtn3', Keys.ENTER)),
-        ('Space on Close', lambda p: p.press('BitBtn3', Keys.SPACE)),
         ('a click on Close', lambda p: p.control('BitBtn3').click()),
     ]
     driver = driver_for()
@@ -364,18 +387,21 @@ def check_titles(driver_for, site_dir, engine, table, f):
         with open(os.path.join(site_dir, 'index.html'), encoding='utf-8') as page_file:
             index = page_file.read()
         for row in table['titles']:
-            shutil.copy(os.path.join(site_dir, 'nodnok.js'), os.path.join(work, row['module']))
-            with open(os.path.join(work, row['module'] + '.html'), 'w', encoding='utf-8') as out:
-                out.write(index.replace('src="nodnok.js"', 'src="%s"' % row['module']))
+            # The table names a program file; the page's module is that name with .js after it,
+            # which the title rule cuts off with the rest after the first point.
+            module = row['file'] + '.js'
+            shutil.copy(os.path.join(site_dir, 'nodnok.js'), os.path.join(work, module))
+            with open(os.path.join(work, module + '.html'), 'w', encoding='utf-8') as out:
+                out.write(index.replace('src="nodnok.js"', 'src="%s"' % module))
         site = Site(work)
         driver = driver_for()
         try:
             for row in table['titles']:
-                page = Page(driver, site, engine, f, row['module'] + '.html')
+                page = Page(driver, site, engine, f, row['file'] + '.js.html')
                 page.type_into('Edit1', 'x')
                 page.press('BitBtn1')
                 box = page.wait_box()
-                f.equal('title %s' % row['name'], box and box[0], row['title'])
+                f.equal('title %s' % row['file'], box and box[0], row['title'])
         finally:
             driver.quit()
             site.stop()
@@ -384,14 +410,15 @@ def check_titles(driver_for, site_dir, engine, table, f):
 
 
 def check_separators(site, table, f):
-    for row in table['separators']:
+    large = [r for r in table['command_results'] if '{decimal}' in r['lcm']][0]
+    for row in table['page']['separators']:
         driver = chromium(lang=row['lang'])
         try:
             page = Page(driver, site, 'chromium', f)
-            page.type_into('Edit1', '2147483647')
-            page.type_into('Edit2', '2147483646')
+            page.type_into('Edit1', large['first'])
+            page.type_into('Edit2', large['second'])
             page.press('BitBtn2')
-            f.equal('separator %s' % row['name'], page.text('Label2'), row['lcm'])
+            f.equal('separator %s' % row['name'], page.text('Label2'), large['lcm'].replace('{decimal}', row['decimal']))
         finally:
             driver.quit()
     # A change of the browser's language is read again at once.
@@ -400,16 +427,16 @@ def check_separators(site, table, f):
         page = Page(driver, site, 'chromium', f)
         driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
         driver.execute_script("window.dispatchEvent(new Event('languagechange'))")
-        page.type_into('Edit1', '2147483647')
-        page.type_into('Edit2', '2147483646')
+        page.type_into('Edit1', large['first'])
+        page.type_into('Edit2', large['second'])
         page.press('BitBtn2')
-        f.equal('separator after languagechange', page.text('Label2'), '4,61168601198494E18')
+        f.equal('separator after languagechange', page.text('Label2'), large['lcm'].replace('{decimal}', ','))
     finally:
         driver.quit()
 
 
 def check_menus(page, table, f):
-    for row in table['menus']:
+    for row in table['page']['menus']:
         page.open()
         if row['first']:
             page.type_into('Edit1', row['first'])
@@ -451,7 +478,7 @@ def check_accessibility_tree(page, table, f):
             by_name.setdefault(value(node, 'name'), []).append(node)
     f.check('AX: the document is named by the caption',
             any(value(n, 'role') == 'RootWebArea' for n in by_name.get('Вычислиние НОД и НОК', [])))
-    for row in table['controls']:
+    for row in table['page']['controls']:
         roles = [value(n, 'role') for n in by_name.get(row['accessible'], [])]
         f.check('AX %s: %s %s' % (row['name'], row['role'], row['accessible']), row['role'] in roles, roles)
         if row['role'] == 'status':
@@ -533,7 +560,7 @@ def check_offline(driver_for, site_dir, engine, f):
         driver.quit()
 
 
-def check_noform(driver_for, noform_dir, engine, f):
+def check_noform(driver_for, noform_dir, engine, table, f):
     site = Site(noform_dir)
     driver = driver_for()
     try:
@@ -544,7 +571,8 @@ def check_noform(driver_for, noform_dir, engine, f):
             box = driver.execute_script("""var d = document.querySelector('dialog.errorbox[open]');
                 return d ? [d.querySelector('.caption').textContent, d.querySelector('p').textContent] : null""")
             time.sleep(0.05)
-        f.equal('no description: the start-up box', box, ['Application Error', 'Resource TFORM1 not found.'])
+        f.equal('no description: the start-up box', box,
+                [table['startup_error_look']['caption'], table['missing_description_text'].replace('{resource}', 'TFORM1')])
         ActionChains(driver).send_keys(Keys.ENTER).perform()
         time.sleep(0.2)
         f.equal('no description: exit code', driver.execute_script('return document.documentElement.dataset.nodnokExit || null'), '1')
@@ -558,12 +586,15 @@ def main():
     parser.add_argument('--engine', choices=['chromium', 'webkit'], required=True)
     parser.add_argument('--site', required=True)
     parser.add_argument('--table', required=True)
+    parser.add_argument('--rows', required=True)
     parser.add_argument('--noform')
     parser.add_argument('--only')
     args = parser.parse_args()
     with open(args.table, encoding='utf-8') as table_file:
         table = json.load(table_file)
-    Page.NAMES = {row['name']: row['accessible'] for row in table['controls']}
+    with open(args.rows, encoding='utf-8') as rows_file:
+        table['page'] = json.load(rows_file)
+    Page.NAMES = {row['name']: row['accessible'] for row in table['page']['controls']}
     engine = args.engine
     f = Failures(engine)
     driver_for = (lambda: chromium(lang='C.UTF-8')) if engine == 'chromium' else (lambda: webkit(lang='C.UTF-8'))
@@ -590,7 +621,7 @@ def main():
         ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
     ]
     if args.noform:
-        steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, f)))
+        steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))
     if engine == 'chromium':
         steps += [
             ('separators', lambda: check_separators(site, table, f)),

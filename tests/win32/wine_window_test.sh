@@ -11,6 +11,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/x11.sh"
 # shellcheck source=../../scripts/lib/wine.sh
 . "$root/scripts/lib/wine.sh"
+# shellcheck source=../../scripts/lib/checks.sh
+. "$root/scripts/lib/checks.sh"
 
 work=$(mktemp -d)
 xvfb=""
@@ -27,12 +29,8 @@ export LANG=$locale LC_ALL=$locale
 decimal=.
 case $locale in ru_RU*) decimal=, ;; esac
 
-# A Unix path as Wine's Z: drive shows it.
-windows_path() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
-
-failures=0
 timeout 900 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
-  "$decimal" </dev/null || failures=$((failures + 1))
+  "$decimal" </dev/null || fail "the driver's checks in $locale (exit $?)"
 
 # At 120 pixels per inch the window scales itself; the resolution is the prefix's, so it is put
 # back at once.
@@ -40,7 +38,7 @@ if [ "$locale" = C.UTF-8 ]; then
   desktop='HKCU\Control Panel\Desktop'
   wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f </dev/null >/dev/null 2>&1
   timeout 300 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
-    "$decimal" scaling </dev/null || failures=$((failures + 1))
+    "$decimal" scaling </dev/null || fail "the driver's checks at 120 pixels per inch (exit $?)"
   wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
 fi
 
@@ -56,15 +54,15 @@ if [ -z "$win" ]; then
 fi
 if [ -n "$win" ]; then
   if LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)'; then
-    echo "ok   x11: the main window carries the 32 x 32 icon"
+    pass "x11: the main window carries the 32 x 32 icon"
   else
-    echo "FAIL x11: the main window carries the 32 x 32 icon"; failures=$((failures + 1))
+    fail "x11: the main window carries the 32 x 32 icon"
   fi
   xdotool windowfocus --sync "$win" key alt+F4 2>/dev/null
 else
-  echo "FAIL x11: no main window found"; failures=$((failures + 1))
+  fail "x11: no main window found"
 fi
 for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill "$app" 2>/dev/null && { echo "FAIL x11: the program did not end"; failures=$((failures + 1)); }
+kill "$app" 2>/dev/null && fail "x11: the program did not end"
 app=""
-exit $((failures > 0))
+checks_done

@@ -3,7 +3,6 @@
 #include "forms/tapplication.h"
 
 #include "forms/dispatch.h"
-#include "forms/locale/localesep.h"
 #include "forms/qt/accessibility.h"
 #include "forms/qt/apptitle.h"
 #include "forms/qt/classiclook.h"
@@ -13,6 +12,7 @@
 #include "forms/qt/text.h"
 #include "forms/qt/tformwindow.h"
 #include "forms/tform.h"
+#include "rtl/localesep.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -79,7 +79,7 @@ struct TApplication::Platform : QObject {
         started_ = true;
     }
 
-    void ReadDecimalSeparator() { owner_.decimal_separator_ = LocaleDecimalSeparator(); }
+    void ReadDecimalSeparator() { owner_.decimal_separator_ = rtl::LocaleDecimalSeparator(); }
 
     // Hides and destroys the forms, then the display connection if it is the application's own.
     void EndProgram()

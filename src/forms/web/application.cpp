@@ -4,7 +4,7 @@
 // event, and the error box is a modal dialog that stays up after ShowErrorBox returns, with the
 // page behind it inert until it is dismissed.
 #include "forms/backend.h"
-#include "forms/locale/localesep.h"
+#include "rtl/localesep.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
@@ -47,7 +47,7 @@ void Start(const std::string& /*title*/)
 
 char DecimalSeparator()
 {
-    return LocaleDecimalSeparator();
+    return rtl::LocaleDecimalSeparator();
 }
 
 void RunEventLoop(TFormWindow& main)

@@ -4,11 +4,11 @@
 #include "forms/tapplication.h"
 
 #include "forms/dispatch.h"
-#include "forms/locale/localesep.h"
 #include "forms/tform.h"
 #include "forms/title.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/tformwindow.h"
+#include "rtl/localesep.h"
 
 #include <stdexcept>
 
@@ -22,7 +22,7 @@ struct TApplication::Platform {
     static LRESULT Handle(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
     static void ReadDecimalSeparator(TApplication& application)
     {
-        application.decimal_separator_ = LocaleDecimalSeparator();
+        application.decimal_separator_ = rtl::LocaleDecimalSeparator();
     }
     static void EndProgram(TApplication& application);
     static void CloseMainForm(TApplication& application)

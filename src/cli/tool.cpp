@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "cli/batch.h"
+#include "cli/tool.h"
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "rtl/exception.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,7 +32,10 @@ using IoCount = std::size_t;
 #endif
 constexpr std::size_t kMaxCall = std::size_t{1} << 30;
 
-IoCount CallSize(std::size_t size) { return static_cast<IoCount>(size < kMaxCall ? size : kMaxCall); }
+IoCount CallSize(std::size_t size)
+{
+    return static_cast<IoCount>(size < kMaxCall ? size : kMaxCall);
+}
 
 constexpr std::string_view kUsage =
     "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
@@ -56,7 +60,8 @@ bool WriteAll(int fd, std::string_view data)
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), CallSize(data.size()));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(n));
@@ -68,7 +73,8 @@ bool Flush(int fd, std::string& out)
 {
     const bool ok = WriteAll(fd, out);
     out.clear();
-    if (!ok) std::fprintf(stderr, "nodnok-cli: cannot write output: %s\n", std::strerror(errno));
+    if (!ok)
+        std::fprintf(stderr, "nodnok-cli: cannot write output: %s\n", std::strerror(errno));
     return ok;
 }
 
@@ -76,14 +82,16 @@ enum class Command { kGcd, kLcm };
 
 bool ParseCommand(std::string_view word, Command& command)
 {
-    if (word == "gcd") command = Command::kGcd;
-    else if (word == "lcm") command = Command::kLcm;
-    else return false;
+    if (word == "gcd")
+        command = Command::kGcd;
+    else if (word == "lcm")
+        command = Command::kLcm;
+    else
+        return false;
     return true;
 }
 
-calc::ResultText Run(Command command, std::string_view text1, std::string_view text2,
-                     char decimal_separator)
+calc::ResultText Run(Command command, std::string_view text1, std::string_view text2, char decimal_separator)
 {
     calc::WorkingNumbers fields; // a fresh window's fields for every request
     return command == Command::kGcd ? calc::GcdCommand(text1, text2, fields)
@@ -101,14 +109,17 @@ void ProcessLine(std::string_view line, char decimal_separator, std::string& out
     bool nul = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '\t') {
-            if (tab_count < 2) tabs[tab_count] = i;
+            if (tab_count < 2)
+                tabs[tab_count] = i;
             ++tab_count;
         }
         nul |= line[i] == '\0';
     }
     // A NUL cannot come from a window's edit, and would cut the line for most readers of ours.
-    if (nul) return AppendUsageError(out, "NUL byte in line");
-    if (tab_count != 2) return AppendUsageError(out, "expected 3 tab-separated fields: gcd|lcm, text1, text2");
+    if (nul)
+        return AppendUsageError(out, "NUL byte in line");
+    if (tab_count != 2)
+        return AppendUsageError(out, "expected 3 tab-separated fields: gcd|lcm, text1, text2");
     const std::size_t tab1 = tabs[0];
     const std::size_t tab2 = tabs[1];
     Command command;
@@ -120,7 +131,7 @@ void ProcessLine(std::string_view line, char decimal_separator, std::string& out
     try {
         out += Run(command, text1, text2, decimal_separator).view();
         out += '\n';
-    } catch (const calc::Exception& error) {
+    } catch (const rtl::Exception& error) {
         out += "error\t";
         out += calc::KindName(error);
         out += '\t';
@@ -143,7 +154,8 @@ bool RunBatch(int in_fd, int out_fd, char decimal_separator)
             const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data());
             ProcessLine({buffer.data() + start, newline - start}, decimal_separator, out);
             start = scanned = newline + 1;
-            if (out.size() >= kFlushAt && !Flush(out_fd, out)) return false;
+            if (out.size() >= kFlushAt && !Flush(out_fd, out))
+                return false;
         }
         scanned = filled;
         if (start > 0) {
@@ -152,19 +164,23 @@ bool RunBatch(int in_fd, int out_fd, char decimal_separator)
             scanned -= start;
             start = 0;
         }
-        if (buffer.size() - filled < kReadChunk / 2) buffer.resize(buffer.size() * 2);
+        if (buffer.size() - filled < kReadChunk / 2)
+            buffer.resize(buffer.size() * 2);
 
         const ssize_t n = ::read(in_fd, buffer.data() + filled, CallSize(buffer.size() - filled));
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             std::fprintf(stderr, "nodnok-cli: cannot read input: %s\n", std::strerror(errno));
             Flush(out_fd, out);
             return false;
         }
         filled += static_cast<std::size_t>(n);
     }
-    if (filled > 0) ProcessLine({buffer.data(), filled}, decimal_separator, out);
+    if (filled > 0)
+        ProcessLine({buffer.data(), filled}, decimal_separator, out);
     return Flush(out_fd, out);
 }
 
@@ -179,7 +195,8 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
 #ifdef _WIN32
     // A carriage return is a byte of the text and Ctrl+Z is no end of input, and what we write
     // ends its lines as on Linux: no text-mode translation on any standard stream.
-    for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+    for (FILE* stream : {stdin, stdout, stderr})
+        _setmode(_fileno(stream), _O_BINARY);
 #endif
     bool batch = false;
     bool separator_given = false;
@@ -201,7 +218,8 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
             continue;
         }
         if (arg == "--decimal-separator") {
-            if (++i == argc) return usage_error("--decimal-separator needs a character");
+            if (++i == argc)
+                return usage_error("--decimal-separator needs a character");
             value = argv[i];
         } else if (arg.starts_with("--decimal-separator=")) {
             value = arg.substr(std::string_view("--decimal-separator=").size());
@@ -220,20 +238,25 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         separator_given = true;
     }
     const int rest = argc - i;
-    if (batch && rest != 0) return usage_error("--batch takes no command or texts");
-    if (!batch && rest != 3) return usage_error("expected a command and two texts");
-    if (!separator_given) separator = locale_separator();
+    if (batch && rest != 0)
+        return usage_error("--batch takes no command or texts");
+    if (!batch && rest != 3)
+        return usage_error("expected a command and two texts");
+    if (!separator_given)
+        separator = locale_separator();
 
-    if (batch) return RunBatch(STDIN_FILENO, STDOUT_FILENO, separator) ? 0 : 1;
+    if (batch)
+        return RunBatch(STDIN_FILENO, STDOUT_FILENO, separator) ? 0 : 1;
 
     Command command;
-    if (!ParseCommand(argv[i], command)) return usage_error("unknown command: expected gcd or lcm");
+    if (!ParseCommand(argv[i], command))
+        return usage_error("unknown command: expected gcd or lcm");
     try {
         std::string line(Run(command, argv[i + 1], argv[i + 2], separator).view());
         line += '\n';
         return Flush(STDOUT_FILENO, line) ? 0 : 1;
-    } catch (const calc::Exception& error) {
-        std::string text = calc::ErrorBoxText(error.Message());
+    } catch (const rtl::Exception& error) {
+        std::string text = rtl::ErrorBoxText(error.Message());
         text += '\n';
         WriteAll(STDERR_FILENO, text);
         return 1;

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/locale/localesep.h"
-
-#include "calc/convert.h"
+#include "rtl/localesep.h"
 
 #include <cstdlib>
 #include <string>
@@ -9,14 +7,14 @@
 // localesep.js: the browser language's decimal symbol as UTF-8, malloc'ed.
 extern "C" char* nodnok_intl_decimal_symbol();
 
-namespace forms {
+namespace rtl {
 
 char LocaleDecimalSeparator()
 {
     char* bytes = nodnok_intl_decimal_symbol();
     const std::string symbol(bytes);
     std::free(bytes);
-    return calc::DecimalSeparatorFromSymbol(symbol);
+    return DecimalSeparatorFromSymbol(symbol);
 }
 
-} // namespace forms
+} // namespace rtl
