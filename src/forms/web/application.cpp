@@ -4,11 +4,11 @@
 // event, and the error box is a modal dialog that stays up after ShowErrorBox returns, with the
 // page behind it inert until it is dismissed.
 #include "forms/backend.h"
-#include "rtl/localesep.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
 #include "forms/web/tformwindow.h"
+#include "rtl/localesep.h"
 
 #include <emscripten.h>
 
