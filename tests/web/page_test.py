@@ -548,6 +548,9 @@ def check_offline(driver_for, site_dir, engine, f):
                     driver.refresh()
                     page.wait_ready()
         f.check('offline: the service worker has the page', controlled)
+        if engine == 'chromium':
+            errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}).get('installabilityErrors')
+            f.equal('the browser can install the page as an app', errors, [])
         site.stop()
         driver.refresh()
         page.wait_ready()

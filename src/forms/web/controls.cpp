@@ -96,10 +96,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_event(int id, int kind)
                 forms::RunHandler([&] { target.OnContextPopup(&target); });
         }
         break;
-    case PageEvent::CloseRequest:
-        if (forms::TForm* form = forms::Application->MainForm())
-            form->Close();
-        break;
     case PageEvent::LanguageChange:
     case PageEvent::EndProgram:
     case PageEvent::StartIdle:

@@ -46,15 +46,9 @@ void nodnok_page_idle(int kind);
 
 namespace forms::web {
 
-// What the page hands back (nodnok_page_event's kind).
-enum class PageEvent {
-    Click = 0,
-    ContextMenu = 1,
-    CloseRequest = 2,
-    LanguageChange = 3,
-    EndProgram = 4,
-    StartIdle = 5
-};
+// What the page hands back (nodnok_page_event's kind). A page has no close box: the browser's
+// closing of its tab or window never asks the program.
+enum class PageEvent { Click = 0, ContextMenu = 1, LanguageChange = 3, EndProgram = 4, StartIdle = 5 };
 
 // Before anything the user does reaches the program: what start-up left for later is done.
 void BeforeUserEvent();
