@@ -7,6 +7,23 @@ if(NODNOK_WERROR)
   target_compile_options(nodnok_warnings INTERFACE -Werror)
 endif()
 
+# The usual hardening of an ELF program, as Debian's packages are built: bounds-checked libc
+# calls where the size is known (which needs the optimiser), a stack canary in each function that
+# keeps an array or a local's address, relocations read-only and bound at start, and
+# position-independent executables for address randomisation. The Windows builds keep the
+# linker's defaults; the page's WebAssembly has no ELF and no stack of addresses to guard.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  add_compile_options(-fstack-protector-strong)
+  # Not under the sanitizers, which see less through the checked variants of the libc calls.
+  if(NOT NODNOK_SANITIZE)
+    add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  add_link_options(LINKER:-z,relro,-z,now)
+endif()
+
 if(NODNOK_SANITIZE)
   add_compile_options(-fsanitize=${NODNOK_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${NODNOK_SANITIZE})

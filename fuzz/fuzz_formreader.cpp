@@ -8,12 +8,16 @@
 // something it says it does not read (a DOCTYPE, another encoding, ...).
 #include "check.h"
 
+#include "forms/formmodel.h"
 #include "forms/formreader.h"
 #include "forms/xmlreader.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #if NODNOK_FUZZ_QT
 #include <QByteArray>
@@ -143,6 +147,30 @@ Reading ReadQt(std::string_view input)
 
 } // namespace
 
+namespace {
+
+// A tree read whole is the form model, or an EReadError with a message; a model's tab order
+// names each control that takes the focus once, and no label.
+void CheckModel(std::string_view input, const std::string& class_name)
+{
+    namespace model = forms::model;
+    try {
+        const model::Form form = model::Read(input, class_name, [](std::string_view) { return std::nullopt; });
+        std::vector<bool> seen(form.controls.size());
+        for (std::size_t index : form.tab_order) {
+            fuzz::Check(index < form.controls.size() && !seen[index], "a tab order outside the controls", input);
+            seen[index] = true;
+            fuzz::Check(!std::holds_alternative<model::Label>(form.controls[index]), "a label in the tab order", input);
+        }
+    } catch (const forms::EReadError& error) {
+        fuzz::Check(!error.Message().empty(), "an empty message from the model", input);
+    } catch (...) {
+        fuzz::Fail("the model let through something that is not an EReadError", input);
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -153,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(ours.ok, "a description was read from a document the XML reader refuses", input);
         fuzz::Check(!document.root.name.empty() && !document.root.class_name.empty(), "a root widget without names",
                     input);
+        CheckModel(input, document.class_name);
     } catch (const forms::EReadError& error) {
         const std::string& message = error.Message();
         fuzz::Check(!message.empty(), "an empty message", input);

@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 
 #include "calc/commands.h"
+#include "forms/clipboard.h"
 #include "forms/tapplication.h"
 
 TForm1* Form1 = nullptr;

@@ -4,8 +4,12 @@
 // caption and owner, the focus after it, the program's end and its exit code, the resource
 // lookup and the wording of its failures) and then calls these hooks, which only carry the
 // decision out on the platform. A backend defines every function below and the class
-// TFormWindow; it never reads a form description (it gets a model::Form) and needs no other
-// header of the core than this one, tcontrols.h, dispatch.h and formmodel.h.
+// TFormWindow, and its library takes in the objects of nodnok_forms_policy (the shared
+// TApplication and TForm, which call these). It never reads a form description (it gets a
+// model::Form; the suite's check refuses a backend file that spells a property's name) and
+// needs no header of the core beyond this one, tcontrols.h, dispatch.h, formmodel.h,
+// tapplication.h and tform.h. The program's identity comes from the build, never from the
+// backend's source: NODNOK_PROGRAM_NAME and NODNOK_APP_ID (src/app/CMakeLists.txt).
 //
 // Texts: "window text" is the platform's 8-bit text (UTF-8 on Linux and in a browser, the ANSI
 // code page on Windows); everything else here is UTF-8.
@@ -51,16 +55,19 @@ void CreateApplication(const std::string& title);
 // Where there is no display it says so on standard error and exits with code 1.
 void Start(const std::string& title);
 // The locale's decimal symbol. Read at Initialize; a backend that learns of a change of the
-// user's locale calls Application->LocaleChanged().
+// user's locale calls Application->LocaleChanged(), which reads it again.
 char DecimalSeparator();
 // Shows main (see ShowWindow), then takes and dispatches events until QuitEventLoop has been
 // called; returns then. An error escaping one event's handling goes to Application's error box
 // (run each handler of the program's code through RunHandler) and the loop goes on.
 void RunEventLoop(TFormWindow& main);
-// Posted: the loop ends once the event being handled is done. The program's Terminate.
+// Posted: the loop ends once the event being handled is done (Application->Terminate(), which
+// a backend also calls when the session asks the program to end and it can return from the
+// loop; where the system wants the process gone before the handler returns, it calls
+// Application->Halt() instead).
 void QuitEventLoop();
 // The program's end, after every form is hidden and destroyed: the application's own window
-// and the display connection go. The application may start again afterwards (tests do).
+// and the display connection go. Start may be called again afterwards (tests do).
 void EndProgram();
 
 // The error box.
@@ -82,7 +89,8 @@ void SetClipboardText(std::string_view text);
 
 // A form's window.
 
-// Makes the window object of form; nothing is on the screen yet.
+// Makes the window object of form; nothing is on the screen yet. DeleteWindow may come after
+// the display connection has gone (a form left when the process exits).
 TFormWindow* NewWindow(TForm& form);
 void DeleteWindow(TFormWindow* window);
 // Creates the window, hidden, and its controls from the model: in its order, at its bounds

@@ -8,15 +8,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <utility>
 
 namespace forms::model {
 
 namespace {
 
-[[noreturn]] void Fail(std::string sentence)
+// The sentence is joined here, once, rather than by a chain of concatenations at each fault.
+[[noreturn]] void Fail(std::initializer_list<std::string_view> parts)
 {
+    std::string sentence;
+    for (std::string_view part : parts)
+        sentence += part;
     throw EReadError(std::move(sentence));
 }
 
@@ -60,7 +63,7 @@ void CheckTaken(const desc::Property& property, unsigned class_bit, std::string_
     for (const PropertyRule& rule : kProperties)
         if (property.name == rule.name && (rule.classes & class_bit) != 0)
             return;
-    Fail(property.name + " is not a property of " + std::string(class_name));
+    Fail({property.name, " is not a property of ", class_name});
 }
 
 template <class T, std::size_t N>
@@ -71,7 +74,7 @@ T OneOf(const desc::Property& property, std::string_view owner, const std::pair<
     for (const auto& [name, value] : names)
         if (text == name)
             return value;
-    Fail(std::string(owner) + "." + property.name + ": " + text + " is not a " + what + " of this program");
+    Fail({owner, ".", property.name, ": ", text, " is not a ", what, " of this program"});
 }
 
 // a * b / c, rounded half away from zero.
@@ -90,7 +93,7 @@ int DesignPixels(const desc::Property& property, std::string_view owner, int poi
 {
     const std::int64_t pixels = (std::int64_t{points} * pixels_per_inch * 2 + 72) / 144;
     if (pixels > kLargestPixels)
-        Fail(std::string(owner) + "." + property.name + ": " + std::to_string(points) + " points is too large");
+        Fail({owner, ".", property.name, ": ", std::to_string(points), " points is too large"});
     return static_cast<int>(pixels);
 }
 
@@ -112,33 +115,40 @@ Rect BoundsFrom(const desc::Property& property, std::string_view owner)
 {
     const desc::Rect& r = desc::ValueAs<desc::Rect>(property, owner);
     if (r.width < 0 || r.height < 0)
-        Fail(std::string(owner) + "." + property.name + ": the size is negative");
+        Fail({owner, ".", property.name, ": the size is negative"});
     return {r.x, r.y, r.width, r.height};
 }
 
-// The colour of each role a palette gives, of those the class draws with.
-std::map<std::string, Rgb> ColorsFrom(const desc::Property& property, std::string_view owner,
-                                      std::initializer_list<const char*> roles, std::string_view class_name)
+// The colour of each role a palette gives, of those the class draws with (a handful at most).
+using RoleColors = std::vector<std::pair<std::string, Rgb>>;
+
+RoleColors ColorsFrom(const desc::Property& property, std::string_view owner, std::initializer_list<const char*> roles,
+                      std::string_view class_name)
 {
     const std::string where = std::string(owner) + "." + property.name;
-    std::map<std::string, Rgb> colors;
+    RoleColors colors;
     for (const desc::Palette::Entry& entry : desc::ValueAs<desc::Palette>(property, owner).entries) {
         if (std::none_of(roles.begin(), roles.end(), [&](const char* role) { return entry.role == role; }))
-            Fail(where + ": " + entry.role + " is not a colour of a " + std::string(class_name));
+            Fail({where, ": ", entry.role, " is not a colour of a ", class_name});
         if (entry.color.alpha != 255)
-            Fail(where + ": the colour of " + entry.role + " is not opaque");
+            Fail({where, ": the colour of ", entry.role, " is not opaque"});
         const Rgb color{entry.color.red, entry.color.green, entry.color.blue};
-        const auto [at, added] = colors.emplace(entry.role, color);
-        if (!added && at->second != color)
-            Fail(where + ": the groups give " + entry.role + " different colours");
+        const auto at =
+            std::find_if(colors.begin(), colors.end(), [&](const auto& c) { return c.first == entry.role; });
+        if (at == colors.end())
+            colors.emplace_back(entry.role, color);
+        else if (at->second != color)
+            Fail({where, ": the groups give ", entry.role, " different colours"});
     }
     return colors;
 }
 
-std::optional<Rgb> ColorOf(const std::map<std::string, Rgb>& colors, const char* role)
+std::optional<Rgb> ColorOf(const RoleColors& colors, const char* role)
 {
-    const auto at = colors.find(role);
-    return at == colors.end() ? std::nullopt : std::optional<Rgb>(at->second);
+    for (const auto& [name, color] : colors)
+        if (name == role)
+            return color;
+    return std::nullopt;
 }
 
 // One UTF-8 character at text[at], and how many bytes it takes.
@@ -174,7 +184,7 @@ struct Reading {
     void ReadForm();
     AnyControl ReadControl(const desc::Widget& widget);
     void ReadCommon(Control& control, const desc::Property& property, std::string_view class_name,
-                    std::initializer_list<const char*> roles, std::map<std::string, Rgb>& colors);
+                    std::initializer_list<const char*> roles, RoleColors& colors);
     Picture ReadPicture(const desc::Widget& widget, const std::string& path);
     void ReadTabOrder();
 };
@@ -183,9 +193,9 @@ void Reading::ReadForm()
 {
     const desc::Widget& root = document.root;
     if (document.class_name != class_name)
-        Fail("the description is of " + document.class_name + ", not of " + std::string(class_name));
+        Fail({"the description is of ", document.class_name, ", not of ", class_name});
     if (root.class_name != class_name)
-        Fail("the description is of " + root.class_name + ", not of " + std::string(class_name));
+        Fail({"the description is of ", root.class_name, ", not of ", class_name});
     form.class_name = class_name;
     form.name = root.name;
     const std::string& owner = root.name;
@@ -194,9 +204,9 @@ void Reading::ReadForm()
     if (const desc::Property* ppi = root.Find("PixelsPerInch")) {
         const int* number = std::get_if<int>(&ppi->value);
         if (number == nullptr)
-            Fail("PixelsPerInch is not a number");
+            Fail({"PixelsPerInch is not a number"});
         if (*number <= 0)
-            Fail("PixelsPerInch is not positive");
+            Fail({"PixelsPerInch is not positive"});
         form.pixels_per_inch = *number;
     }
     form.font.pixels = MulDiv(form.font.points, form.pixels_per_inch, 72);
@@ -223,18 +233,19 @@ void Reading::ReadForm()
         } else if (p == "TextHeight") {
             const int height = desc::ValueAs<int>(property, owner);
             if (height <= 0)
-                Fail("TextHeight is not positive");
+                Fail({"TextHeight is not positive"});
             form.text_height = height;
         }
     }
 
+    form.controls.reserve(root.children.size());
     for (const desc::Widget& child : root.children)
         form.controls.push_back(ReadControl(child));
     ReadTabOrder();
 }
 
 void Reading::ReadCommon(Control& control, const desc::Property& property, std::string_view control_class,
-                         std::initializer_list<const char*> roles, std::map<std::string, Rgb>& colors)
+                         std::initializer_list<const char*> roles, RoleColors& colors)
 {
     const std::string& p = property.name;
     if (p == "geometry") {
@@ -261,9 +272,9 @@ AnyControl Reading::ReadControl(const desc::Widget& widget)
     else if (kind == "TBitBtn")
         bit = kBitBtn;
     else
-        Fail("class " + kind + " of " + name + " is not a control of this program");
+        Fail({"class ", kind, " of ", name, " is not a control of this program"});
     if (!widget.children.empty())
-        Fail(name + " holds controls, which a " + kind + " cannot");
+        Fail({name, " holds controls, which a ", kind, " cannot"});
 
     Edit edit;
     Label label;
@@ -273,7 +284,7 @@ AnyControl Reading::ReadControl(const desc::Widget& widget)
                                        : static_cast<Control&>(button);
     control.name = name;
     control.font = form.font;
-    std::map<std::string, Rgb> colors;
+    RoleColors colors;
     bool fill_background = false;
     std::optional<std::string> text, glyph_path;
     std::optional<int> num_glyphs;
@@ -308,8 +319,7 @@ AnyControl Reading::ReadControl(const desc::Widget& widget)
         } else if (p == "NumGlyphs") {
             num_glyphs = desc::ValueAs<int>(property, name);
             if (*num_glyphs < 1 || *num_glyphs > 4)
-                Fail(name + "." + p + ": " + std::to_string(*num_glyphs)
-                     + " is not a number of glyphs of this program");
+                Fail({name, ".", p, ": ", std::to_string(*num_glyphs), " is not a number of glyphs of this program"});
         }
     }
 
@@ -347,10 +357,10 @@ Picture Reading::ReadPicture(const desc::Widget& widget, const std::string& path
     const std::string resource = path.substr(path.find_last_of(":/") + 1);
     const std::optional<std::string> bytes = pictures ? pictures(resource) : std::nullopt;
     if (!bytes)
-        Fail(widget.name + ".Glyph: picture " + path + " not found");
+        Fail({widget.name, ".Glyph: picture ", path, " not found"});
     std::optional<Picture> picture = ReadBmp(*bytes);
     if (!picture)
-        Fail(widget.name + ".Glyph: picture " + path + " cannot be read");
+        Fail({widget.name, ".Glyph: picture ", path, " cannot be read"});
     return std::move(*picture);
 }
 
@@ -363,9 +373,9 @@ void Reading::ReadTabOrder()
             if (Common(form.controls[i]).name == stop && takes_focus(form.controls[i]))
                 found = i;
         if (found == form.controls.size())
-            Fail("tab stop " + stop + " is not a control");
+            Fail({"tab stop ", stop, " is not a control"});
         if (std::find(form.tab_order.begin(), form.tab_order.end(), found) != form.tab_order.end())
-            Fail("tab stop " + stop + " is given twice");
+            Fail({"tab stop ", stop, " is given twice"});
         form.tab_order.push_back(found);
     }
     for (std::size_t i = 0; i < form.controls.size(); ++i)
@@ -439,7 +449,7 @@ Form ReadDescription(std::string_view description, std::string_view class_name, 
 {
     const std::optional<std::string> bytes = resources(description);
     if (!bytes)
-        Fail("Resource " + DescriptionName(description) + " not found");
+        Fail({"Resource ", DescriptionName(description), " not found"});
     try {
         return Read(*bytes, class_name, resources);
     } catch (const EReadError& error) {
@@ -449,7 +459,7 @@ Form ReadDescription(std::string_view description, std::string_view class_name, 
 
 void FailReading(std::string_view description, const EReadError& error)
 {
-    Fail("Error reading " + DescriptionName(description) + ": " + error.Message());
+    Fail({"Error reading ", DescriptionName(description), ": ", error.Message()});
 }
 
 std::optional<Picture> ReadBmp(std::string_view bytes)

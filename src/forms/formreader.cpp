@@ -310,7 +310,7 @@ Document Builder::Read()
         Fail("the description names no class");
     reader_.Next(); // the end of the document, or what follows the root that should not
 
-    // Names unique among the widgets, and each tab stop one of them.
+    // Names unique among the widgets. (What a tab stop may name is the form model's rule.)
     std::vector<std::string_view> names;
     std::vector<const Widget*> open{&document.root};
     while (!open.empty()) {
@@ -324,10 +324,6 @@ Document Builder::Read()
     const auto twice = std::adjacent_find(names.begin(), names.end());
     if (twice != names.end())
         Fail(Cat("two controls are named ", *twice));
-    for (const std::string& stop : document.tab_stops) {
-        if (!std::binary_search(names.begin(), names.end(), std::string_view(stop)))
-            Fail(Cat("tab stop ", stop, " is not a control"));
-    }
     return document;
 }
 

@@ -1,27 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Reads a form description, the subset of a Qt Designer .ui document that forms use, into a
-// typed tree. No toolkit here: both backends build their windows from this tree.
+// typed tree. No toolkit here; the form model (formmodel.h) reads this tree.
 //
 // Read: a document that is not well-formed XML, or that uses an element, property value kind
 // or attribute outside the subset, is an EReadError naming what did not fit. Which properties a
-// given class takes is the backend's check, not the reader's.
-//
-// What the forms use, so what a backend has to take (the capitalised ones are the program's own,
-// written with stdset="0"):
-//   the form     geometry (rect, its size only), windowTitle (string), font (font),
-//                Color (string), Left, Top, PixelsPerInch, TextHeight (number)
-//   TLabel       geometry, accessibleName, text (string), autoFillBackground (bool),
-//                palette (palette), font, AutoSize (bool)
-//   TEdit        geometry, accessibleName
-//   TBitBtn      geometry, accessibleName, text, font, palette, OnClick, Kind, Layout (string),
-//                Glyph (pixmap), NumGlyphs (number)
+// class takes, their values' ranges and defaults and what the tab stops may name are the form
+// model's rules (formmodel.h), decided once for every backend; no backend reads this tree.
 // Value kinds: string (exact, spaces kept), number (decimal, 32-bit), bool (true or false), rect,
 // font (family, pointsize > 0, bold), palette (solid colours of the active, inactive and
 // disabled groups), pixmap. A widget's <zorder> and the document's <customwidgets> only restate
 // what the tree says and are skipped; <connections> must be empty (OnClick is a property).
 // Beyond well-formedness the reader checks what holds for the whole tree: one <class> and one
-// root <widget>, names unique among the widgets, each property once per widget, tab stops that
-// name a widget.
+// root <widget>, names unique among the widgets, each property once per widget.
 #pragma once
 
 #include "forms/ereaderror.h"

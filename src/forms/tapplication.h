@@ -9,7 +9,6 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -26,7 +25,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Connects to the display and sets up the look, the icon and the locale's decimal separator.
+    // Connects to the display and sets up the look, the icon and the locale's decimal separator;
+    // once for each run of the program (after Run has returned, the next call starts again).
     void Initialize();
 
     // Creates a form owned by the application; the first one becomes the main form. The
@@ -39,37 +39,41 @@ public:
     // the exit code.
     int Run();
 
-    // Asks the event loop to end after the current event.
+    // Asks the event loop to end after the current event; Terminated is true from then on until
+    // the program's end.
     void Terminate();
     bool Terminated() const { return terminated_; }
+
+    // The session ends: the program's end as after a close, without asking, then the process
+    // exits with code 0 at once.
+    [[noreturn]] void Halt();
 
     // UTF-8.
     const std::string& Title() const { return title_; }
     TForm* MainForm() const { return main_form_; }
 
-    // The locale's decimal symbol, read at Initialize and again on every locale change.
+    // The locale's decimal symbol, read at Initialize and again on every locale change, which the
+    // backend reports here.
     char DecimalSeparator() const { return decimal_separator_; }
+    void LocaleChanged();
 
     // The error box: the message with its closing point, the title as caption, one OK button, the
     // stop icon, modal over the active window.
     void ShowException(const std::exception& error);
 
-    struct Platform; // the backend's part: display connection, session end, locale watcher
-
 private:
     void AddForm(TForm* form);
     void StartupFailed(std::exception_ptr error) noexcept;
-    // The backend's box for a failed start: captioned "Application Error", owned by no window.
-    static void ShowStartupBox(const std::string& text);
+    // Hides and destroys the forms, then the backend's application window and display.
+    void EndProgram();
 
     std::string title_;
-    std::unique_ptr<Platform> platform_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* main_form_ = nullptr;
+    bool started_ = false;
     bool terminated_ = false;
     int exit_code_ = 0;
     char decimal_separator_ = '.';
-    friend struct Platform;
 };
 
 // The one application object, there before the program's own code runs.

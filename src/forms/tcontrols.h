@@ -74,7 +74,4 @@ public:
     TNotifyEvent OnClick;
 };
 
-// Puts a window text on the system clipboard.
-void SetClipboardText(std::string_view text);
-
 } // namespace forms

@@ -6,7 +6,6 @@
 #include "forms/backend.h"
 #include "forms/dispatch.h"
 #include "forms/formmodel.h"
-#include "forms/tapplication.h"
 
 #include <utility>
 
@@ -25,10 +24,10 @@ TForm::~TForm() = default;
 
 void TForm::Close()
 {
-    // Nothing objects to closing. The close action is to hide, but the main form's close is the
-    // program's end: the application terminates, and the window stays until then.
-    if (Application->MainForm() == this)
-        Application->Terminate();
+    // Nothing objects to closing; the close action is to hide, unless the application says
+    // otherwise (its main form's close is the program's end).
+    if (close_rule_ != nullptr)
+        close_rule_(*this);
     else
         backend::HideWindow(*window_);
 }

@@ -90,6 +90,11 @@ private:
     [[noreturn]] static void Fail(std::string message);
     static void Bind(TBitBtn& button, std::function<void(TObject*)> handler);
 
+    // What a close means, which the application decides: set by it, so a form needs no
+    // application to be made (the backend's tests make forms alone).
+    using CloseRule = void (*)(TForm& form);
+    static inline CloseRule close_rule_ = nullptr;
+
     struct WindowDeleter {
         void operator()(TFormWindow* window) const;
     };

@@ -437,8 +437,6 @@ const ErrorRow kErrorRows[] = {
     {"two_controls_of_one_name", Form("<widget class=\"TEdit\" name=\"E\"/><widget class=\"TEdit\" name=\"E\"/>"),
      "two controls are named E"},
     {"control_named_as_the_form", Form("<widget class=\"TEdit\" name=\"F\"/>"), "two controls are named F"},
-    {"tab_stop_naming_no_control", Form("", "<tabstops><tabstop>E</tabstop></tabstops>"),
-     "tab stop E is not a control"},
     {"empty_tab_stop", Form("", "<tabstops><tabstop> </tabstop></tabstops>"), "a tab stop names no control"},
     {"property_twice",
      Form("<property name=\"p\"><number>1</number></property><property name=\"p\"><number>2</number>"

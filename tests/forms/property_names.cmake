@@ -18,8 +18,9 @@ endif()
 get_filename_component(DIR "${DIR}" ABSOLUTE)
 set(sources "")
 foreach(backend qt win32 web)
-  file(GLOB_RECURSE found "${DIR}/${backend}/*.h" "${DIR}/${backend}/*.cpp" "${DIR}/${backend}/*.js"
-       "${DIR}/${backend}/*.html")
+  # The C++ side: only it could be handed the description's tree; a page's script gets the model's
+  # decisions through it, and "text" or "font" are words of its own there.
+  file(GLOB_RECURSE found "${DIR}/${backend}/*.h" "${DIR}/${backend}/*.cpp")
   list(APPEND sources ${found})
 endforeach()
 set(problems "")

@@ -7,7 +7,7 @@
 #include "calc/errors.h"
 #include "forms/dispatch.h"
 #include "forms/ereaderror.h"
-#include "forms/qt/apptitle.h"
+#include "forms/title.h"
 #include "testform.h"
 
 #include <QApplication>

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "forms/qt/apptitle.h"
-
+// The title's case rule on this platform: the file name's bytes decoded as the file system's
+// encoding, as Qt decodes it, and Unicode's lower case after the first character.
+#include "forms/backend.h"
 #include "forms/qt/text.h"
-#include "forms/title.h"
 
 #include <QFile>
 
-namespace forms {
+namespace forms::backend {
 
-std::string TitleFromPath(std::string_view path)
+std::string TitleCase(std::string_view base)
 {
-    // The file name's bytes in the file system's encoding, as Qt decodes it.
-    const std::string_view base = TitleBase(path, "/");
     const QString name = QFile::decodeName(QByteArray(base.data(), static_cast<qsizetype>(base.size())));
     if (name.isEmpty())
         return {};
@@ -19,4 +17,4 @@ std::string TitleFromPath(std::string_view path)
     return ToWindowText(name.left(first) + name.mid(first).toLower());
 }
 
-} // namespace forms
+} // namespace forms::backend

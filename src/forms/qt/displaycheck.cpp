@@ -102,9 +102,6 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
             std::fprintf(stderr, "%s\n",
                          qFormatLogMessage(message.type, context, message.text).toLocal8Bit().constData());
     }
-
-    // The app id of the window on Wayland; X11's WM_CLASS keeps coming from the executable.
-    QGuiApplication::setDesktopFileName(kDesktopFileName);
     return app;
 }
 

@@ -12,13 +12,10 @@ class QApplication;
 
 namespace forms {
 
-// The desktop entry's name, which Wayland compositors match the window's app id against.
-inline const QString kDesktopFileName = QStringLiteral("io.github.nodnok.Nodnok");
-
 // The line written when no display can be opened, from the environment that chose it:
 //     no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM
-//         -> "nodnok: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"
-//     DISPLAY=:5 only -> "nodnok: cannot open a display: the X display :5 cannot be opened"
+//         -> "calc: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+//     DISPLAY=:5 only -> "calc: cannot open a display: the X display :5 cannot be opened"
 QString NoDisplayMessage(const QString& program);
 
 // Makes the application object on the display; argv[0] is the executable, whose file name

@@ -5,10 +5,8 @@
 #include "forms/qt/text.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -45,11 +43,6 @@ bool RunContextPopup(TControl& control, QContextMenuEvent& event)
     RunHandler([&control] { control.OnContextPopup(&control); });
     request_at.reset();
     return true;
-}
-
-void SetClipboardText(std::string_view text)
-{
-    QGuiApplication::clipboard()->setText(FromWindowText(text));
 }
 
 } // namespace forms

@@ -3,6 +3,8 @@
 #include "forms/backend.h"
 #include "forms/qt/tformwindow.h"
 
+#include <QCoreApplication>
+
 namespace forms::backend {
 
 TFormWindow* NewWindow(TForm& form)
@@ -12,7 +14,10 @@ TFormWindow* NewWindow(TForm& form)
 
 void DeleteWindow(TFormWindow* window)
 {
-    delete window;
+    // A form still there when the program exits outlives the display connection, and with it
+    // every widget: it goes with the process.
+    if (QCoreApplication::instance() != nullptr)
+        delete window;
 }
 
 std::vector<TControl*> BuildWindow(TFormWindow& window, const model::Form& form)
@@ -27,7 +32,8 @@ void ShowWindow(TFormWindow& window)
 
 void HideWindow(TFormWindow& window)
 {
-    window.hide();
+    if (QCoreApplication::instance() != nullptr)
+        window.hide();
 }
 
 bool IsShown(const TFormWindow& window)

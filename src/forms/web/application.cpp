@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The application's hooks on the page. A page cannot block: the event loop is the browser's own,
-// so RunEventLoop shows the window and leaves main for good, the program's end comes as a posted
-// event, and the error box is a modal dialog that stays up after ShowErrorBox returns, with the
-// page behind it inert until it is dismissed.
+// so RunEventLoop shows the window and leaves main for good, and the program's end comes as a
+// posted event, which ends it as Halt does (the exit code is 0 whenever the loop ran); the error
+// box is a modal dialog that stays up after ShowErrorBox returns, with the page behind it inert
+// until it is dismissed.
 #include "forms/backend.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
@@ -13,6 +14,16 @@
 #include <emscripten.h>
 
 namespace forms::backend {
+
+namespace {
+
+// Intl's first number format holds a page back by about as long as the rest of its start, so
+// the symbol is read once the form is on the screen, or before the first thing the user does if
+// that comes first; until then no command can have run, and the point stands in for it.
+enum class Separator { Owed, Readable, Read };
+Separator separator = Separator::Owed;
+
+} // namespace
 
 // The program module's path on its server, decoded: "/apps/GCD.js".
 std::string ExecutablePath()
@@ -43,10 +54,15 @@ void CreateApplication(const std::string& /*title*/)
 
 void Start(const std::string& /*title*/)
 {
+    separator = Separator::Owed;
 }
+
 
 char DecimalSeparator()
 {
+    if (separator == Separator::Owed)
+        return '.';
+    separator = Separator::Read;
     return rtl::LocaleDecimalSeparator();
 }
 
@@ -103,7 +119,31 @@ void SetClipboardText(std::string_view text)
 
 } // namespace forms::backend
 
-void forms::SetClipboardText(std::string_view text)
+namespace forms::web {
+
+void BeforeUserEvent()
 {
-    backend::SetClipboardText(text);
+    if (backend::separator != backend::Separator::Owed)
+        return;
+    backend::separator = backend::Separator::Readable;
+    Application->LocaleChanged();
 }
+
+void ApplicationEvent(PageEvent event)
+{
+    switch (event) {
+    case PageEvent::LanguageChange:
+        Application->LocaleChanged();
+        break;
+    case PageEvent::EndProgram:
+        Application->Halt();
+        break;
+    case PageEvent::StartIdle:
+        BeforeUserEvent();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace forms::web

@@ -61,8 +61,15 @@ mergeInto(LibraryManager.library, {
       if (bold >= 0) element.style.fontWeight = bold ? 'bold' : 'normal';
       if (color >= 0) element.style.color = NodnokPage.css(color);
     },
-    event: function (id, kind) {
-      if (!NodnokPage.ended) _nodnok_page_event(id, kind);
+    // Hands one event to the program; the program's end (kind 4) is let through after the rest.
+    event: function (id, kind, always) {
+      if (NodnokPage.ended && !always) return;
+      try {
+        _nodnok_page_event(id, kind);
+      } catch (e) {
+        // The program's end leaves the module by its exit, as a process ends.
+        if (!(e instanceof ExitStatus)) throw e;
+      }
     },
     move: function (from, step) {
       var order = NodnokPage.order;
@@ -527,11 +534,13 @@ mergeInto(LibraryManager.library, {
     return bytes;
   },
 
+  nodnok_page_idle__deps: ['$NodnokPage'],
   nodnok_page_idle: function (kind) {
-    requestAnimationFrame(function () { setTimeout(function () { _nodnok_page_event(0, kind); }, 0); });
+    requestAnimationFrame(function () { setTimeout(function () { NodnokPage.event(0, kind); }, 0); });
   },
 
+  nodnok_page_later__deps: ['$NodnokPage'],
   nodnok_page_later: function (kind) {
-    setTimeout(function () { _nodnok_page_event(0, kind); }, 0);
+    setTimeout(function () { NodnokPage.event(0, kind, true); }, 0);
   }
 });

@@ -2,7 +2,7 @@
 // Accessible names and values of the controls, as a screen reader reads them.
 #pragma once
 
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 #include <string>
 

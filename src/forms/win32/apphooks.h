@@ -3,7 +3,7 @@
 // the main form's minimising, which is the application's.
 #pragma once
 
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 namespace forms::win32 {
 

@@ -5,6 +5,7 @@
 #include "forms/dispatch.h"
 #include "forms/win32/accessible.h"
 #include "forms/win32/popupmenu.h"
+#include "forms/win32/text.h"
 
 #include <commctrl.h>
 #include <oleacc.h>

@@ -2,8 +2,7 @@
 #include "forms/win32/popupmenu.h"
 
 #include "forms/dispatch.h"
-
-#include <cstring>
+#include "forms/win32/text.h"
 
 namespace forms::win32 {
 
@@ -26,24 +25,3 @@ void ShowPopupMenu(HWND over, const std::vector<TMenuItem>& items)
 }
 
 } // namespace forms::win32
-
-namespace forms {
-
-void SetClipboardText(std::string_view text)
-{
-    if (!OpenClipboard(nullptr))
-        return;
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (memory != nullptr) {
-        auto* bytes = static_cast<char*>(GlobalLock(memory));
-        std::memcpy(bytes, text.data(), text.size());
-        bytes[text.size()] = '\0';
-        GlobalUnlock(memory);
-        if (SetClipboardData(CF_TEXT, memory) == nullptr)
-            GlobalFree(memory);
-    }
-    CloseClipboard();
-}
-
-} // namespace forms

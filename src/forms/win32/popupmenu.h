@@ -3,7 +3,7 @@
 #pragma once
 
 #include "forms/tcontrols.h"
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's resources are RCDATA resources of the exe under the names the program asks for.
 #include "forms/backend.h"
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 namespace forms::backend {
 

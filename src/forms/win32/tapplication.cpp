@@ -1,225 +1,43 @@
 // SPDX-License-Identifier: MIT
-// The application object over Win32: the icon, the title and the hidden application window made
-// before the program's own statements, the message loop, the error box and the program's end.
+// The application's hooks over Win32: the icon and the hidden application window made before the
+// program's own statements (its taskbar button and window menu), the message loop through the
+// dialog manager, the box, and what the system sends the application window.
 #include "forms/tapplication.h"
-
+#include "forms/backend.h"
 #include "forms/dispatch.h"
 #include "forms/tform.h"
-#include "forms/title.h"
 #include "forms/win32/apphooks.h"
+#include "forms/win32/text.h"
 #include "forms/win32/tformwindow.h"
+#include "forms/win32/wincontrol.h"
 #include "rtl/localesep.h"
-
-#include <stdexcept>
 
 namespace forms {
 
-struct TApplication::Platform {
-    HWND handle = nullptr;
-    HICON icon = nullptr;
-
-    static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
-    static LRESULT Handle(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
-    static void ReadDecimalSeparator(TApplication& application)
-    {
-        application.decimal_separator_ = rtl::LocaleDecimalSeparator();
-    }
-    static void EndProgram(TApplication& application);
-    static void CloseMainForm(TApplication& application)
-    {
-        if (application.main_form_ != nullptr)
-            application.main_form_->Close();
-    }
-    static void Minimize(TApplication& application);
-    static void Restore(TApplication& application);
-    static HWND HandleOf(const TApplication& application) { return application.platform_->handle; }
-    static HICON IconOf(const TApplication& application) { return application.platform_->icon; }
-};
-
 namespace {
+
+using namespace win32;
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 
-TApplication the_application;
+// Zero until made; plain values, so they are there before any constructor runs.
+HWND application_window = nullptr;
+HICON application_icon = nullptr;
 
-// The path's file name cut at its first point, then every character after the first in lower
-// case, as the system lower-cases the ANSI code page's characters.
-std::string TitleFromModule()
+void CloseMainForm()
 {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string title(TitleBase(std::string_view(path, length), "\\"));
-    if (!title.empty()) {
-        const char* second = CharNextA(title.c_str());
-        const auto first = static_cast<std::size_t>(second - title.c_str());
-        if (first < title.size())
-            CharLowerBuffA(title.data() + first, static_cast<DWORD>(title.size() - first));
-    }
-    return win32::Utf8FromWide(win32::WideFromAnsi(title));
+    if (Application->MainForm() != nullptr)
+        Application->MainForm()->Close();
 }
 
-void RegisterApplicationClass(HICON icon)
+void Restore()
 {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = TApplication::Platform::Proc;
-    window_class.hInstance = win32::Instance();
-    window_class.hIcon = icon;
-    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    window_class.lpszClassName = kApplicationClass;
-    RegisterClassExW(&window_class);
+    ShowWindow(application_window, SW_RESTORE);
+    if (Application->MainForm() != nullptr)
+        Application->MainForm()->Window().Show();
 }
 
-void ShowBox(HWND owner, const std::string& text, const std::wstring& caption)
-{
-    MessageBoxW(owner, win32::WideFromAnsi(text).c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
-}
-
-} // namespace
-
-TApplication* const Application = &the_application;
-
-namespace win32 {
-
-HWND ApplicationHandle()
-{
-    return TApplication::Platform::HandleOf(the_application);
-}
-
-} // namespace win32
-
-TApplication::TApplication() : platform_(std::make_unique<Platform>())
-{
-    SetErrorSink([](const std::exception& error) { Application->ShowException(error); });
-    HINSTANCE instance = win32::Instance();
-    platform_->icon = LoadIconA(instance, "MAINICON");
-    if (platform_->icon == nullptr)
-        platform_->icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    title_ = TitleFromModule();
-
-    RegisterApplicationClass(platform_->icon);
-    // Zero size at the centre of the screen: the window is there for its taskbar button.
-    platform_->handle = CreateWindowExW(0, kApplicationClass, win32::WideFromUtf8(title_).c_str(),
-                                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                        nullptr, nullptr, instance, nullptr);
-    if (platform_->handle != nullptr) {
-        HMENU menu = GetSystemMenu(platform_->handle, FALSE);
-        DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
-        DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
-        DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
-    }
-}
-
-TApplication::~TApplication()
-{
-    Platform::EndProgram(*this);
-}
-
-void TApplication::Initialize()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    Platform::ReadDecimalSeparator(*this);
-}
-
-void TApplication::ShowStartupBox(const std::string& text)
-{
-    ShowBox(nullptr, text, L"Application Error");
-}
-
-int TApplication::Run()
-{
-    if (!terminated_ && main_form_ != nullptr) {
-        // The application window is shown, still of zero size, while a form is.
-        ShowWindow(platform_->handle, SW_SHOWNOACTIVATE);
-        main_form_->Window().Show();
-        while (!terminated_) {
-            MSG msg;
-            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-            if (got == 0 || got == -1) {
-                terminated_ = true;
-                break;
-            }
-            try {
-                TFormWindow& window = main_form_->Window();
-                if (window.PreTranslate(msg))
-                    continue;
-                if (window.Handle() != nullptr && IsDialogMessageW(window.Handle(), &msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            } catch (const std::exception& error) {
-                ShowException(error);
-            } catch (...) {
-                ShowException(std::runtime_error("Unknown exception"));
-            }
-        }
-    }
-    const int code = exit_code_;
-    Platform::EndProgram(*this);
-    return code;
-}
-
-void TApplication::Terminate()
-{
-    PostQuitMessage(0);
-}
-
-void TApplication::ShowException(const std::exception& error)
-{
-    HWND owner = GetActiveWindow();
-    if (owner == nullptr && main_form_ != nullptr)
-        owner = main_form_->Window().Handle();
-    HWND focus = GetFocus();
-    ShowBox(owner, ErrorBoxText(error), win32::WideFromUtf8(title_));
-    // Where the system does not give the activation back to the owner (X without a window
-    // manager), the window and its focus are restored here.
-    if (owner != nullptr && IsWindowVisible(owner)) {
-        SetActiveWindow(owner);
-        if (focus != nullptr && IsWindow(focus) && GetAncestor(focus, GA_ROOT) == owner)
-            SetFocus(focus);
-    }
-}
-
-void TApplication::Platform::EndProgram(TApplication& application)
-{
-    for (const auto& form : application.forms_)
-        form->Window().Hide();
-    while (!application.forms_.empty())
-        application.forms_.pop_back();
-    application.main_form_ = nullptr;
-    if (application.platform_->handle != nullptr) {
-        DestroyWindow(application.platform_->handle);
-        application.platform_->handle = nullptr;
-    }
-}
-
-void TApplication::Platform::Minimize(TApplication& application)
-{
-    for (const auto& form : application.forms_)
-        form->Window().Hide();
-    ShowWindow(application.platform_->handle, SW_MINIMIZE);
-}
-
-void TApplication::Platform::Restore(TApplication& application)
-{
-    ShowWindow(application.platform_->handle, SW_RESTORE);
-    if (application.main_form_ != nullptr)
-        application.main_form_->Window().Show();
-}
-
-LRESULT CALLBACK TApplication::Platform::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    // Nothing may unwind through the system's frames: an error is shown around this message.
-    LRESULT result = 0;
-    RunHandler([&] { result = Handle(handle, message, wparam, lparam); });
-    return result;
-}
-
-LRESULT TApplication::Platform::Handle(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT HandleApplicationMessage(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_GETMINMAXINFO: {
@@ -229,18 +47,18 @@ LRESULT TApplication::Platform::Handle(HWND handle, UINT message, WPARAM wparam,
         return 0;
     }
     case WM_CLOSE:
-        CloseMainForm(the_application);
+        CloseMainForm();
         return 0;
     case WM_SYSCOMMAND:
         switch (wparam & 0xFFF0) {
         case SC_CLOSE:
-            CloseMainForm(the_application);
+            CloseMainForm();
             return 0;
         case SC_MINIMIZE:
-            Minimize(the_application);
+            Minimize();
             return 0;
         case SC_RESTORE:
-            Restore(the_application);
+            Restore();
             return 0;
         default:
             break;
@@ -249,16 +67,12 @@ LRESULT TApplication::Platform::Handle(HWND handle, UINT message, WPARAM wparam,
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
-        if (wparam != 0) {
-            // The session ends: the program agrees and halts at once, with the same end as
-            // after a close.
-            EndProgram(the_application);
-            ExitProcess(0);
-        }
+        if (wparam != 0)
+            Application->Halt();
         return 0;
     case WM_SETTINGCHANGE:
         if (lparam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
-            ReadDecimalSeparator(the_application);
+            Application->LocaleChanged();
         break;
     default:
         break;
@@ -266,18 +80,171 @@ LRESULT TApplication::Platform::Handle(HWND handle, UINT message, WPARAM wparam,
     return DefWindowProcW(handle, message, wparam, lparam);
 }
 
+LRESULT CALLBACK ApplicationProc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    // Nothing may unwind through the system's frames: an error is shown around this message.
+    LRESULT result = 0;
+    RunHandler([&] { result = HandleApplicationMessage(handle, message, wparam, lparam); });
+    return result;
+}
+
+// Zero size at the centre of the screen: the window is there for its taskbar button.
+void MakeApplicationWindow(const std::string& title)
+{
+    static const bool registered = [] {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = ApplicationProc;
+        window_class.hInstance = Instance();
+        window_class.hIcon = application_icon;
+        window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        window_class.lpszClassName = kApplicationClass;
+        return RegisterClassExW(&window_class) != 0;
+    }();
+    (void)registered;
+    application_window = CreateWindowExW(0, kApplicationClass, WideFromUtf8(title).c_str(),
+                                         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                         nullptr, nullptr, Instance(), nullptr);
+    if (application_window != nullptr) {
+        HMENU menu = GetSystemMenu(application_window, FALSE);
+        DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+        DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+        DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
+    }
+}
+
+} // namespace
+
 namespace win32 {
+
+HWND ApplicationHandle()
+{
+    return application_window;
+}
 
 HICON ApplicationIcon()
 {
-    return TApplication::Platform::IconOf(the_application);
+    return application_icon;
 }
 
 void Minimize()
 {
-    TApplication::Platform::Minimize(the_application);
+    for (TFormWindow* window : TFormWindow::All())
+        window->Hide();
+    ShowWindow(application_window, SW_MINIMIZE);
 }
 
 } // namespace win32
+
+namespace backend {
+
+std::string ExecutablePath()
+{
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length);
+}
+
+std::string_view PathSeparators()
+{
+    return "\\";
+}
+
+std::string TitleCase(std::string_view base)
+{
+    // As the system lower-cases the ANSI code page's characters.
+    std::string title(base);
+    const char* second = CharNextA(title.c_str());
+    const auto first = static_cast<std::size_t>(second - title.c_str());
+    if (first < title.size())
+        CharLowerBuffA(title.data() + first, static_cast<DWORD>(title.size() - first));
+    return Utf8FromWide(WideFromAnsi(title));
+}
+
+void CreateApplication(const std::string& title)
+{
+    application_icon = LoadIconA(Instance(), "MAINICON");
+    if (application_icon == nullptr)
+        application_icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    MakeApplicationWindow(title);
+}
+
+void Start(const std::string& title)
+{
+    // The application window is made with the application object; after a program's end it is
+    // made again for the next.
+    if (application_window == nullptr)
+        MakeApplicationWindow(title);
+}
+
+char DecimalSeparator()
+{
+    return rtl::LocaleDecimalSeparator();
+}
+
+void RunEventLoop(TFormWindow& main)
+{
+    // The application window is shown, still of zero size, while a form is.
+    ShowWindow(application_window, SW_SHOWNOACTIVATE);
+    main.Show();
+    while (!Application->Terminated()) {
+        MSG msg;
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1)
+            break;
+        RunHandler([&] {
+            if (main.PreTranslate(msg))
+                return;
+            if (main.Handle() != nullptr && IsDialogMessageW(main.Handle(), &msg))
+                return;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        });
+    }
+}
+
+void QuitEventLoop()
+{
+    PostQuitMessage(0);
+}
+
+void EndProgram()
+{
+    if (application_window != nullptr) {
+        DestroyWindow(application_window);
+        application_window = nullptr;
+    }
+}
+
+void ShowErrorBox(TFormWindow* owner, const std::string& caption, const std::string& text)
+{
+    MessageBoxW(owner != nullptr ? owner->Handle() : nullptr, WideFromAnsi(text).c_str(), WideFromUtf8(caption).c_str(),
+                MB_OK | MB_ICONSTOP);
+}
+
+TFormWindow* ActiveWindow()
+{
+    return TFormWindow::Of(GetActiveWindow());
+}
+
+TControl* FocusedControl()
+{
+    // The controls are the form windows' children; any other window's data is not ours.
+    HWND focus = GetFocus();
+    if (focus == nullptr || TFormWindow::Of(GetParent(focus)) == nullptr)
+        return nullptr;
+    return dynamic_cast<TControl*>(WindowControl::Of(focus));
+}
+
+void Reactivate(TFormWindow& window, TControl* focused)
+{
+    SetActiveWindow(window.Handle());
+    auto* control = dynamic_cast<WindowControl*>(focused);
+    if (control != nullptr && IsWindow(control->Handle()) && GetAncestor(control->Handle(), GA_ROOT) == window.Handle())
+        SetFocus(control->Handle());
+}
+
+} // namespace backend
 
 } // namespace forms

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/win32/text.h"
 
+#include "forms/win32/winapi.h"
+
 namespace forms::win32 {
 
 namespace {

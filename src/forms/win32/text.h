@@ -1,15 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Texts of the description and of the program's source are UTF-8; window texts are the ANSI code
+// Texts of the model and of the program's source are UTF-8; window texts are the ANSI code
 // page's bytes; everything shown goes through the W functions as UTF-16.
 #pragma once
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 #include <string>
 #include <string_view>
@@ -19,11 +11,5 @@ namespace forms::win32 {
 std::wstring WideFromUtf8(std::string_view utf8);
 std::wstring WideFromAnsi(std::string_view ansi);
 std::string Utf8FromWide(std::wstring_view wide);
-
-// The exe, whose resources the program reads.
-inline HINSTANCE Instance()
-{
-    return GetModuleHandleW(nullptr);
-}
 
 } // namespace forms::win32

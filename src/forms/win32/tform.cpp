@@ -4,6 +4,7 @@
 #include "forms/backend.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/controls.h"
+#include "forms/win32/text.h"
 #include "forms/win32/tformwindow.h"
 
 #include <algorithm>

@@ -18,17 +18,48 @@ namespace forms {
 
 using namespace win32;
 
+namespace {
+
+std::vector<TFormWindow*>& Windows()
+{
+    static std::vector<TFormWindow*> windows;
+    return windows;
+}
+
+} // namespace
+
 TFormWindow::TFormWindow(TForm& form) : form_(form)
 {
+    Windows().push_back(this);
 }
 
 TFormWindow::~TFormWindow()
 {
+    std::erase(Windows(), this);
     Destroy();
     for (HFONT font : fonts_)
         DeleteObject(font);
     if (face_brush_ != nullptr)
         DeleteObject(face_brush_);
+}
+
+WindowControl* TFormWindow::FocusedControl() const
+{
+    // Only a child's window data is a control's: the form's own is this window.
+    HWND focus = GetFocus();
+    return focus != nullptr && IsChild(handle_, focus) ? WindowControl::Of(focus) : nullptr;
+}
+
+const std::vector<TFormWindow*>& TFormWindow::All()
+{
+    return Windows();
+}
+
+TFormWindow* TFormWindow::Of(HWND handle)
+{
+    if (handle == nullptr || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC)) != Proc)
+        return nullptr;
+    return reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
 void TFormWindow::Show()
@@ -98,8 +129,8 @@ bool TFormWindow::PreTranslate(const MSG& msg)
     // would walk the labels too.
     if (msg.message == WM_KEYDOWN
         && (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_UP || msg.wParam == VK_DOWN)) {
-        const WindowControl* focused = WindowControl::Of(GetFocus());
-        if (focused == nullptr || !focused->IsButton() || !IsChild(handle_, GetFocus()))
+        const WindowControl* focused = FocusedControl();
+        if (focused == nullptr || !focused->IsButton())
             return false;
         FocusNext(msg.wParam == VK_LEFT || msg.wParam == VK_UP);
         return true;
@@ -108,8 +139,8 @@ bool TFormWindow::PreTranslate(const MSG& msg)
         return false;
     // Alt+letter anywhere in the window; the plain letter only where no edit takes it.
     if (msg.message == WM_CHAR) {
-        const WindowControl* focused = WindowControl::Of(GetFocus());
-        if (focused == nullptr || !focused->IsButton() || !IsChild(handle_, GetFocus()))
+        const WindowControl* focused = FocusedControl();
+        if (focused == nullptr || !focused->IsButton())
             return false;
     }
     const auto key = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(msg.wParam)));
@@ -165,8 +196,8 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
         // The dialog manager's Enter: there is no default button, so only a focused button
         // takes it. Esc (IDCANCEL) presses nothing.
         if (id == IDOK && from == nullptr) {
-            WindowControl* focused = WindowControl::Of(GetFocus());
-            if (focused != nullptr && focused->IsButton() && IsChild(handle_, GetFocus()))
+            WindowControl* focused = FocusedControl();
+            if (focused != nullptr && focused->IsButton())
                 focused->Press();
         }
         return 0;

@@ -6,7 +6,7 @@
 
 #include "forms/formmodel.h"
 #include "forms/tcontrols.h"
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +16,9 @@
 namespace forms {
 
 class TForm;
+namespace win32 {
+class WindowControl;
+}
 
 class TFormWindow {
 public:
@@ -46,7 +49,14 @@ public:
 
     static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
+    // The form window of a window handle; null for any other window.
+    static TFormWindow* Of(HWND handle);
+    // Every form window there is, in the order they were made.
+    static const std::vector<TFormWindow*>& All();
+
 private:
+    win32::WindowControl* FocusedControl() const;
+
     // Posted to the window once it is shown.
     static constexpr UINT kSetAccessibleNames = WM_APP + 1;
 

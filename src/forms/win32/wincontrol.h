@@ -2,7 +2,7 @@
 // A control as a window: its handle, and what the form does with the messages it gets about it.
 #pragma once
 
-#include "forms/win32/text.h"
+#include "forms/win32/winapi.h"
 
 namespace forms::win32 {
 
