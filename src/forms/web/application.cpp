@@ -20,8 +20,7 @@ namespace {
 // Intl's first number format holds a page back by about as long as the rest of its start, so
 // the symbol is read once the form is on the screen, or before the first thing the user does if
 // that comes first; until then no command can have run, and the point stands in for it.
-enum class Separator { Owed, Readable, Read };
-Separator separator = Separator::Owed;
+bool separator_waits = true;
 
 } // namespace
 
@@ -54,22 +53,18 @@ void CreateApplication(const std::string& /*title*/)
 
 void Start(const std::string& /*title*/)
 {
-    separator = Separator::Owed;
+    separator_waits = true;
 }
-
 
 char DecimalSeparator()
 {
-    if (separator == Separator::Owed)
-        return '.';
-    separator = Separator::Read;
-    return rtl::LocaleDecimalSeparator();
+    return separator_waits ? '.' : rtl::LocaleDecimalSeparator();
 }
 
 void RunEventLoop(TFormWindow& main)
 {
     ShowWindow(main);
-    // The locale's symbol waits for the first frame (see DecimalSeparator in tapplication.cpp).
+    // The locale's symbol waits for the first frame (DecimalSeparator above).
     nodnok_page_idle(static_cast<int>(web::PageEvent::StartIdle));
     // The page's own loop runs the program from here on; the program ends with a posted event.
     emscripten_exit_with_live_runtime();
@@ -123,9 +118,9 @@ namespace forms::web {
 
 void BeforeUserEvent()
 {
-    if (backend::separator != backend::Separator::Owed)
+    if (!backend::separator_waits)
         return;
-    backend::separator = backend::Separator::Readable;
+    backend::separator_waits = false;
     Application->LocaleChanged();
 }
 
