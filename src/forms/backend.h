@@ -51,8 +51,8 @@ std::optional<std::string> ResourceBytes(std::string_view name);
 // platform has of the application before start-up (Win32: the icon and the hidden application
 // window captioned title). May do nothing.
 void CreateApplication(const std::string& title);
-// Once, at the first Initialize: the display connection, the look and the application icon.
-// Where there is no display it says so on standard error and exits with code 1.
+// At the first Initialize of each run of the program: the display connection, the look and the
+// application icon. Where there is no display it says so on standard error and exits with 1.
 void Start(const std::string& title);
 // The locale's decimal symbol. Read at Initialize; a backend that learns of a change of the
 // user's locale calls Application->LocaleChanged(), which reads it again.

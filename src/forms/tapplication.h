@@ -25,8 +25,10 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Connects to the display and sets up the look, the icon and the locale's decimal separator;
-    // once for each run of the program (after Run has returned, the next call starts again).
+    // Connects to the display, sets up the look and the icon (where the platform has not had them
+    // since the application object was made, as Windows has) and reads the locale's decimal
+    // separator; once for each run of the program (after Run has returned, the next call starts
+    // again).
     void Initialize();
 
     // Creates a form owned by the application; the first one becomes the main form. The

@@ -68,6 +68,10 @@ struct Bmp {
                     line[3 * x] = static_cast<char>(Blue(row[x]));
                     line[3 * x + 1] = static_cast<char>(Green(row[x]));
                     line[3 * x + 2] = static_cast<char>(Red(row[x]));
+                } else if (bits > 8) {
+                    // Whole bytes a pixel, low byte first (a kind the reader refuses).
+                    for (std::size_t b = 0; b < static_cast<std::size_t>(bits) / 8; ++b)
+                        line[x * static_cast<std::size_t>(bits) / 8 + b] = static_cast<char>(row[x] >> (8 * b));
                 } else {
                     const std::size_t bit = x * static_cast<std::size_t>(bits);
                     auto& byte = reinterpret_cast<unsigned char&>(line[bit / 8]);
