@@ -26,7 +26,6 @@ void nodnok_page_remove();
 char* nodnok_page_text(int id);
 void nodnok_page_set_caption(int id, const char* text);
 void nodnok_page_set_hint(int id, const char* text);
-void nodnok_page_focus(int id);
 void nodnok_page_menu(int id, const char* const* captions, const std::uint8_t* enabled, int count);
 void nodnok_page_clipboard(const char* text);
 // The error box, modal over the page until it is dismissed; boxes wait their turn.

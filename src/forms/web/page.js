@@ -410,12 +410,6 @@ mergeInto(LibraryManager.library, {
     else control.removeAttribute('title');
   },
 
-  nodnok_page_focus__deps: ['$NodnokPage'],
-  nodnok_page_focus: function (id) {
-    var control = NodnokPage.controls[id];
-    if (control) control.focus();
-  },
-
   nodnok_page_menu__deps: ['$NodnokPage'],
   nodnok_page_menu: function (id, captions, enabled, count) {
     NodnokPage.closeMenu(false);
