@@ -3,11 +3,13 @@
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "cli/stdstreams.h"
 #include "rtl/exception.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifdef _WIN32
@@ -23,30 +25,39 @@ namespace {
 constexpr std::size_t kReadChunk = 1 << 20;
 constexpr std::size_t kFlushAt = 1 << 16;
 
-// Windows counts the bytes of one read or write in 32 bits; a 10 MB line's error is written
-// whole all the same, as more calls of at most kMaxCall bytes.
 #ifdef _WIN32
-using IoCount = unsigned int;
+constexpr std::string_view kUsage =
+    "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
+    "       nodnok-cli [--decimal-separator C] --batch\n"
+    "       nodnok-cli --help | /? | --version\n"
+    "\n"
+    "Prints the greatest common divisor (gcd) or least common multiple (lcm) of two integers.\n"
+    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\", ending in LF or CR LF, from standard\n"
+    "input (typed in a console: until Ctrl+Z and Enter) and writes one line per input line:\n"
+    "the result, or \"error<TAB>Kind<TAB>message\". The decimal separator of large multiples is\n"
+    "the decimal symbol of the Windows regional settings unless --decimal-separator gives it.\n";
 #else
-using IoCount = std::size_t;
-#endif
-constexpr std::size_t kMaxCall = std::size_t{1} << 30;
-
-IoCount CallSize(std::size_t size)
-{
-    return static_cast<IoCount>(size < kMaxCall ? size : kMaxCall);
-}
-
 constexpr std::string_view kUsage =
     "usage: nodnok-cli [--decimal-separator C] gcd|lcm TEXT1 TEXT2\n"
     "       nodnok-cli [--decimal-separator C] --batch\n"
     "       nodnok-cli --help | --version\n"
     "\n"
     "Prints the greatest common divisor (gcd) or least common multiple (lcm) of two integers.\n"
-    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\" from standard input and writes one\n"
-    "line per input line: the result, or \"error<TAB>Kind<TAB>message\".\n"
+    "--batch reads lines \"gcd|lcm<TAB>TEXT1<TAB>TEXT2\", ending in LF or CR LF, from standard\n"
+    "input and writes one line per input line: the result, or \"error<TAB>Kind<TAB>message\".\n"
     "The decimal separator of large multiples is the locale's (LC_ALL, LC_NUMERIC, LANG)\n"
     "unless --decimal-separator gives it.\n";
+#endif
+
+// One line on standard error, after the tool's name.
+void Complain(std::string_view what, std::string_view detail = {})
+{
+    std::string line = "nodnok-cli: ";
+    line += what;
+    line += detail;
+    line += '\n';
+    Output(STDERR_FILENO).Write(line);
+}
 
 void AppendUsageError(std::string& out, std::string_view reason)
 {
@@ -55,27 +66,22 @@ void AppendUsageError(std::string& out, std::string_view reason)
     out += '\n';
 }
 
-bool WriteAll(int fd, std::string_view data)
+bool Flush(Output& output, std::string& out)
 {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), CallSize(data.size()));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool Flush(int fd, std::string& out)
-{
-    const bool ok = WriteAll(fd, out);
+    const bool ok = output.Write(out);
+    const int error = errno;
     out.clear();
     if (!ok)
-        std::fprintf(stderr, "nodnok-cli: cannot write output: %s\n", std::strerror(errno));
+        Complain("cannot write output: ", std::strerror(error));
     return ok;
+}
+
+// A line ends in LF or CR LF, and the input's last one may end in a CR or in nothing at all.
+std::string_view WithoutCarriageReturn(const char* begin, const char* end)
+{
+    if (end != begin && end[-1] == '\r')
+        --end;
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 enum class Command { kGcd, kLcm };
@@ -142,6 +148,8 @@ void ProcessLine(std::string_view line, char decimal_separator, std::string& out
 
 bool RunBatch(int in_fd, int out_fd, char decimal_separator)
 {
+    Input input(in_fd);
+    Output output(out_fd);
     std::vector<char> buffer(kReadChunk);
     std::size_t start = 0;   // first byte of the line being collected
     std::size_t scanned = 0; // bytes already searched for a newline, so long lines scan once
@@ -152,9 +160,9 @@ bool RunBatch(int in_fd, int out_fd, char decimal_separator)
     for (;;) {
         while (const void* found = std::memchr(buffer.data() + scanned, '\n', filled - scanned)) {
             const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data());
-            ProcessLine({buffer.data() + start, newline - start}, decimal_separator, out);
+            ProcessLine(WithoutCarriageReturn(buffer.data() + start, buffer.data() + newline), decimal_separator, out);
             start = scanned = newline + 1;
-            if (out.size() >= kFlushAt && !Flush(out_fd, out))
+            if (out.size() >= kFlushAt && !Flush(output, out))
                 return false;
         }
         scanned = filled;
@@ -167,51 +175,61 @@ bool RunBatch(int in_fd, int out_fd, char decimal_separator)
         if (buffer.size() - filled < kReadChunk / 2)
             buffer.resize(buffer.size() * 2);
 
-        const ssize_t n = ::read(in_fd, buffer.data() + filled, CallSize(buffer.size() - filled));
+        // Every line read so far is answered before the next read, which may wait for a person
+        // at a terminal or a program at the other end of a pipe; a file costs one write per read.
+        if (!out.empty() && !Flush(output, out))
+            return false;
+        const std::ptrdiff_t n = input.Read(buffer.data() + filled, buffer.size() - filled);
         if (n == 0)
             break;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            std::fprintf(stderr, "nodnok-cli: cannot read input: %s\n", std::strerror(errno));
-            Flush(out_fd, out);
+            Complain("cannot read input: ", std::strerror(errno));
             return false;
         }
         filled += static_cast<std::size_t>(n);
     }
     if (filled > 0)
-        ProcessLine({buffer.data(), filled}, decimal_separator, out);
-    return Flush(out_fd, out);
+        ProcessLine(WithoutCarriageReturn(buffer.data(), buffer.data() + filled), decimal_separator, out);
+    return Flush(output, out);
 }
 
 int Main(int argc, const char* const* argv, char (*locale_separator)())
 {
-    auto usage_error = [](std::string_view why) {
-        std::fprintf(stderr, "nodnok-cli: %.*s\n%.*s", static_cast<int>(why.size()), why.data(),
-                     static_cast<int>(kUsage.size()), kUsage.data());
-        return 2;
-    };
-
 #ifdef _WIN32
-    // A carriage return is a byte of the text and Ctrl+Z is no end of input, and what we write
-    // ends its lines as on Linux: no text-mode translation on any standard stream.
+    // A carriage return is a byte of the text and Ctrl+Z is no end of a redirected input, and
+    // what we write ends its lines as on Linux: no text-mode translation on any standard stream.
     for (FILE* stream : {stdin, stdout, stderr})
         _setmode(_fileno(stream), _O_BINARY);
 #endif
+    // One line saying what is wrong, and where to read more: the whole usage would bury it.
+    auto usage_error = [](std::string_view why, std::string_view what = {}) {
+        Complain(why, what);
+        Output(STDERR_FILENO).Write("Try 'nodnok-cli --help' for more information.\n");
+        return 2;
+    };
+    Output output(STDOUT_FILENO);
+    auto print = [&output](std::string_view text) {
+        std::string copy(text);
+        return Flush(output, copy) ? 0 : 1;
+    };
+
     bool batch = false;
+    bool version = false;
     bool separator_given = false;
     char separator = '.';
     int i = 1;
     for (; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string_view value;
-        if (arg == "--help" || arg == "-h") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-            return 0;
-        }
+#ifdef _WIN32
+        if (arg == "/?")
+            return print(kUsage);
+#endif
+        if (arg == "--help" || arg == "-h")
+            return print(kUsage);
         if (arg == "--version") {
-            std::fputs("nodnok-cli " NODNOK_VERSION "\n", stdout);
-            return 0;
+            version = true;
+            continue;
         }
         if (arg == "--batch") {
             batch = true;
@@ -226,8 +244,9 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         } else if (arg == "--") {
             ++i;
             break;
-        } else if (arg.starts_with("--")) {
-            return usage_error("unknown option");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            // No command word starts with a hyphen, so this can only be a mistyped option.
+            return usage_error("unknown option: ", arg);
         } else {
             break; // the command word; what follows it are texts, even when they start with '-'
         }
@@ -238,6 +257,11 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
         separator_given = true;
     }
     const int rest = argc - i;
+    if (version) {
+        if (rest != 0)
+            return usage_error("--version takes no command or texts");
+        return print("nodnok-cli " NODNOK_VERSION "\n");
+    }
     if (batch && rest != 0)
         return usage_error("--batch takes no command or texts");
     if (!batch && rest != 3)
@@ -252,13 +276,9 @@ int Main(int argc, const char* const* argv, char (*locale_separator)())
     if (!ParseCommand(argv[i], command))
         return usage_error("unknown command: expected gcd or lcm");
     try {
-        std::string line(Run(command, argv[i + 1], argv[i + 2], separator).view());
-        line += '\n';
-        return Flush(STDOUT_FILENO, line) ? 0 : 1;
+        return print(std::string(Run(command, argv[i + 1], argv[i + 2], separator).view()) + '\n');
     } catch (const rtl::Exception& error) {
-        std::string text = rtl::ErrorBoxText(error.Message());
-        text += '\n';
-        WriteAll(STDERR_FILENO, text);
+        Output(STDERR_FILENO).Write(rtl::ErrorBoxText(error.Message()) + '\n');
         return 1;
     }
 }

@@ -13,9 +13,9 @@ namespace cli {
 // line that is not of that form. Each line starts from fresh working numbers.
 void ProcessLine(std::string_view line, char decimal_separator, std::string& out);
 
-// Reads lines from in_fd until its end and writes one output line per input line to out_fd;
-// a last line without a newline counts. Returns false (after saying why on stderr) when reading
-// or writing fails.
+// Reads lines from in_fd until its end and writes one output line per input line to out_fd,
+// each answer out before the next wait for input. A line ends in LF or CR LF; the last one also
+// in a CR or in nothing. Returns false (after saying why on stderr) when reading or writing fails.
 bool RunBatch(int in_fd, int out_fd, char decimal_separator);
 
 // The whole tool: exit code 0 on success, 1 on a command error or an I/O failure, 2 on a usage

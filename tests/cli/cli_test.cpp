@@ -6,17 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -60,7 +65,40 @@ std::vector<std::string> RunEnvironment(const std::vector<std::string>& env)
     return all;
 }
 
-// The real binary, with stdin, stdout and stderr through files.
+// A run of the tool: its argv and envp, alive as long as the spawn needs them.
+class Spawn {
+public:
+    Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env)
+        : argv_storage_(TheTool().command), env_storage_(RunEnvironment(env))
+    {
+        argv_storage_.insert(argv_storage_.end(), args.begin(), args.end());
+        for (auto& a : argv_storage_)
+            argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+        for (auto& e : env_storage_)
+            envp_.push_back(e.data());
+        envp_.push_back(nullptr);
+    }
+
+    // The process's id, or -1 when it could not be started.
+    pid_t Start(const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes = nullptr)
+    {
+        pid_t pid;
+        return posix_spawn(&pid, argv_[0], actions, attributes, argv_.data(), envp_.data()) == 0 ? pid : -1;
+    }
+
+private:
+    std::vector<std::string> argv_storage_, env_storage_;
+    std::vector<char*> argv_, envp_;
+};
+
+int ExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The real binary, with stdin, stdout and stderr through files; stdout_path names another place
+// for the output, such as /dev/full.
 struct CliRun {
     int exit_code = -1;
     std::string out, err;
@@ -75,7 +113,7 @@ std::string ReadFile(const std::string& path)
 }
 
 CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
-              const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"})
+              const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"}, const std::string& stdout_path = {})
 {
     char dir_template[] = "/tmp/nodnok-cli-test-XXXXXX";
     const std::string dir = mkdtemp(dir_template);
@@ -85,25 +123,14 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path.empty() ? out_path.c_str() : stdout_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argv_storage = TheTool().command;
-    argv_storage.insert(argv_storage.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : argv_storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_storage = RunEnvironment(env);
-    for (auto& e : env_storage)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
     CliRun run;
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (const pid_t pid = Spawn(args, env).Start(&actions); pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.exit_code = ExitCode(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     run.out = ReadFile(out_path);
@@ -114,15 +141,170 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
     return run;
 }
 
+bool WindowsTool()
+{
+    return TheTool().command.back().ends_with(".exe");
+}
+
+// The tool talked to as it runs, through pipes or on a terminal: what the test sends, what it
+// reads back. Every wait is bounded, only so that a tool that never answers fails the test
+// instead of hanging it; how long an answer takes is no business of these tests.
+class Session {
+public:
+    static constexpr auto kPatience = std::chrono::seconds(60);
+
+    // Standard input and output are pipes; standard error goes to the test's own.
+    static std::unique_ptr<Session> Piped(const std::vector<std::string>& args)
+    {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+            return nullptr;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        auto session = std::unique_ptr<Session>(new Session(in[1], out[0]));
+        session->pid_ = Spawn(args, {"LC_ALL=C.UTF-8"}).Start(&actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        return session;
+    }
+
+    // All three standard streams on one terminal, the tool's controlling one, as in a terminal
+    // window or a Windows console.
+    static std::unique_ptr<Session> OnTerminal(const std::vector<std::string>& args,
+                                               const std::vector<std::string>& env)
+    {
+        const int master = open("/dev/ptmx", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return nullptr;
+        const std::string terminal = ptsname(master);
+        // Enter is a CR that reaches the program as it is (below): a console takes it as the line's
+        // end, and typed before Wine has set the terminal up, it would otherwise become an LF,
+        // which a console shows as ^J.
+        termios settings;
+        if (tcgetattr(master, &settings) != 0)
+            return nullptr;
+        settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+        if (tcsetattr(master, TCSANOW, &settings) != 0)
+            return nullptr;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, 0, 1);
+        posix_spawn_file_actions_adddup2(&actions, 0, 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        auto session = std::unique_ptr<Session>(new Session(master, master));
+        session->pid_ = Spawn(args, env).Start(&actions, &attributes);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        return session;
+    }
+
+    ~Session()
+    {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (to_ >= 0 && to_ != from_)
+            close(to_);
+        if (from_ >= 0)
+            close(from_);
+    }
+
+    bool Started() const { return pid_ > 0; }
+
+    void Send(std::string_view text)
+    {
+        while (!text.empty()) {
+            const ssize_t n = write(to_, text.data(), text.size());
+            if (n <= 0)
+                return;
+            text.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    // The end of the pipe's input.
+    void CloseInput()
+    {
+        close(to_);
+        to_ = -1;
+    }
+
+    // Reads until what the tool wrote since the last call holds needle; false when the tool
+    // ends or the patience runs out first. Returns what was read since the last call.
+    std::string WaitFor(std::string_view needle)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (fresh_.find(needle) == std::string::npos && ReadSome(deadline)) {}
+        std::string got;
+        got.swap(fresh_);
+        return got;
+    }
+
+    // The exit code once the tool has ended, reading what it still writes; -1 if it has not
+    // ended within the patience (it is then killed).
+    int Finish()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (ReadSome(deadline)) {}
+        for (;;) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return ExitCode(status);
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            usleep(10000);
+        }
+    }
+
+private:
+    Session(int to, int from) : to_(to), from_(from) {}
+
+    // One read of what is there, waiting at most until the deadline: false at the end of the
+    // output (on a terminal: the tool closed it) or the deadline.
+    bool ReadSome(std::chrono::steady_clock::time_point deadline)
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{from_, POLLIN, 0};
+        if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        char chunk[4096];
+        const ssize_t n = read(from_, chunk, sizeof chunk);
+        if (n <= 0)
+            return false;
+        fresh_.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int to_, from_;
+    pid_t pid_ = -1;
+    std::string fresh_;
+};
+
 struct ArgsCase {
     const char* tag;
     std::vector<std::string> args;
     int exit_code;
     std::string out, err;
+    std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
 };
 void PrintTo(const ArgsCase& c, std::ostream* os)
 {
     *os << c.tag;
+}
+
+// What every usage error writes to stderr: its reason in one line, then where to read more.
+std::string Usage(const std::string& reason)
+{
+    return "nodnok-cli: " + reason + "\nTry 'nodnok-cli --help' for more information.\n";
 }
 
 const ArgsCase kArgs[] = {
@@ -141,10 +323,21 @@ const ArgsCase kArgs[] = {
     {"overflow", {"lcm", "-1", "-2147483648"}, 1, "", "Integer overflow.\n"},
     {"convert_error", {"gcd", "12a", "5"}, 1, "", "'12a' is not a valid integer value.\n"},
     {"empty_text", {"gcd", "", "5"}, 1, "", "'' is not a valid integer value.\n"},
+    // The texts reach the tool as UTF-8 on every platform and come back as they came: Windows
+    // must not fold them into its ANSI code page (1251 under a Russian locale, with no best-fit
+    // turning a full-width digit into a digit).
+    {"cyrillic_text", {"gcd", "абв", "5"}, 1, "", "'абв' is not a valid integer value.\n", {"LC_ALL=ru_RU.UTF-8"}},
+    {"full_width_digit_is_no_digit", {"gcd", "０x1f", "1"}, 1, "", "'０x1f' is not a valid integer value.\n"},
+    {"full_width_digit_russian",
+     {"gcd", "1", "０"},
+     1,
+     "",
+     "'０' is not a valid integer value.\n",
+     {"LC_ALL=ru_RU.UTF-8"}},
+    {"greek_text", {"lcm", "αβγ", "5"}, 1, "", "'αβγ' is not a valid integer value.\n", {"LC_ALL=ru_RU.UTF-8"}},
     // --version answers alone, wherever it stands among the options; after the command word it
     // is a text like any other.
     {"version", {"--version"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
-    {"version_before_command", {"--version", "gcd", "12", "18"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
     {"version_after_options",
      {"--decimal-separator", ",", "--batch", "--version"},
      0,
@@ -155,13 +348,46 @@ const ArgsCase kArgs[] = {
      1,
      "",
      "'--version' is not a valid integer value.\n"},
+    // Usage errors: exit code 2, nothing on stdout.
+    {"no_arguments", {}, 2, "", Usage("expected a command and two texts")},
+    {"one_text", {"gcd", "1"}, 2, "", Usage("expected a command and two texts")},
+    {"three_texts", {"gcd", "1", "2", "3"}, 2, "", Usage("expected a command and two texts")},
+    {"unknown_command", {"mod", "1", "2"}, 2, "", Usage("unknown command: expected gcd or lcm")},
+    {"separator_missing", {"--decimal-separator"}, 2, "", Usage("--decimal-separator needs a character")},
+    {"separator_too_long",
+     {"--decimal-separator", ",,", "gcd", "1", "2"},
+     2,
+     "",
+     Usage("--decimal-separator takes one printable ASCII character")},
+    {"separator_tab",
+     {"--decimal-separator", "\t", "--batch"},
+     2,
+     "",
+     Usage("--decimal-separator takes one printable ASCII character")},
+    {"separator_empty_joined",
+     {"--decimal-separator=", "--batch"},
+     2,
+     "",
+     Usage("--decimal-separator takes one printable ASCII character")},
+    {"unknown_option", {"--frobnicate", "gcd", "1", "2"}, 2, "", Usage("unknown option: --frobnicate")},
+    {"unknown_short_option", {"-x", "gcd", "1", "2"}, 2, "", Usage("unknown option: -x")},
+    {"option_cut_short", {"--versio"}, 2, "", Usage("unknown option: --versio")},
+    {"option_name_kept_whole", {"--ёж=1"}, 2, "", Usage("unknown option: --ёж=1")},
+    {"batch_with_texts", {"--batch", "gcd", "1", "2"}, 2, "", Usage("--batch takes no command or texts")},
+    {"version_with_extra", {"--version", "extra"}, 2, "", Usage("--version takes no command or texts")},
+    {"version_before_command", {"--version", "gcd", "12", "18"}, 2, "", Usage("--version takes no command or texts")},
+    {"double_dash_then_version_is_the_command",
+     {"--", "--version", "1", "2"},
+     2,
+     "",
+     Usage("unknown command: expected gcd or lcm")},
 };
 
 class ArgsTest : public ::testing::TestWithParam<ArgsCase> {};
 
 TEST_P(ArgsTest, PrintsTheResultOrTheErrorBoxText)
 {
-    const CliRun run = RunCli(GetParam().args);
+    const CliRun run = RunCli(GetParam().args, {}, GetParam().env);
     EXPECT_EQ(run.exit_code, GetParam().exit_code);
     EXPECT_EQ(run.out, GetParam().out);
     EXPECT_EQ(run.err, GetParam().err);
@@ -170,33 +396,44 @@ TEST_P(ArgsTest, PrintsTheResultOrTheErrorBoxText)
 INSTANTIATE_TEST_SUITE_P(Table, ArgsTest, ::testing::ValuesIn(kArgs),
                          [](const auto& row_info) { return std::string(row_info.param.tag); });
 
-TEST(Cli, UsageErrorsExitWithTwoAndPrintUsage)
+TEST(Cli, HelpPrintsTheUsageWhereverItStandsAmongTheOptions)
 {
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"gcd", "1"},
-        {"gcd", "1", "2", "3"},
-        {"mod", "1", "2"},
-        {"--decimal-separator"},
-        {"--decimal-separator", ",,", "gcd", "1", "2"},
-        {"--decimal-separator", "\t", "--batch"},
-        {"--frobnicate", "gcd", "1", "2"},
-        {"--batch", "gcd", "1", "2"},
-        {"--", "--version", "1", "2"}, // after "--" it is the command word
-        {"--versio"},
-    };
-    for (const auto& args : bad) {
-        const CliRun run = RunCli(args);
-        EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("usage: nodnok-cli"), std::string::npos);
+    std::vector<std::vector<std::string>> asks = {{"--help"}, {"-h"}, {"--help", "gcd", "1", "2"}, {"--batch", "-h"}};
+    if (WindowsTool())
+        asks.push_back({"/?"});
+    for (const auto& args : asks) {
+        const CliRun help = RunCli(args);
+        EXPECT_EQ(help.exit_code, 0) << args[0];
+        EXPECT_EQ(help.out.rfind("usage: nodnok-cli", 0), 0u) << args[0];
+        EXPECT_NE(help.out.find("--version"), std::string::npos) << args[0];
+        EXPECT_NE(help.out.find("CR LF"), std::string::npos) << args[0];
+        // Where the decimal separator comes from on this platform.
+        EXPECT_NE(help.out.find(WindowsTool() ? "regional settings" : "LC_ALL"), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find(WindowsTool() ? "LC_ALL" : "regional settings"), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "") << args[0];
     }
-    for (const char* option : {"--help", "-h"}) {
-        const CliRun help = RunCli({option, "gcd", "1", "2"});
-        EXPECT_EQ(help.exit_code, 0) << option;
-        EXPECT_EQ(help.out.rfind("usage: nodnok-cli", 0), 0u) << option;
-        EXPECT_NE(help.out.find("--version"), std::string::npos) << option;
-        EXPECT_EQ(help.err, "") << option;
+}
+
+TEST(Cli, SlashQuestionMarkIsHelpOnlyOnWindows)
+{
+    const CliRun run = RunCli({"/?"});
+    if (WindowsTool()) {
+        EXPECT_EQ(run.exit_code, 0);
+    } else {
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.err, Usage("expected a command and two texts"));
+    }
+}
+
+// Output that cannot be written is a failure, said on stderr, whatever was asked.
+TEST(Cli, FailsWhenTheOutputCannotBeWritten)
+{
+    const std::vector<std::vector<std::string>> asks = {{"--help"}, {"--version"}, {"gcd", "12", "18"}, {"--batch"}};
+    for (const auto& args : asks) {
+        const CliRun run = RunCli(args, "gcd\t12\t18\n", {"LC_ALL=C.UTF-8"}, "/dev/full");
+        EXPECT_EQ(run.exit_code, 1) << args[0];
+        EXPECT_EQ(run.err.rfind("nodnok-cli: cannot write output: ", 0), 0u) << args[0] << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 
@@ -212,18 +449,6 @@ TEST(Cli, TakesTheSeparatorFromTheLocale)
     // The option wins over the locale.
     EXPECT_EQ(RunCli({"--decimal-separator", ".", "lcm", "2147483647", "2147483646"}, {}, {"LANG=ru_RU.UTF-8"}).out,
               "4.61168601198494E18\n");
-}
-
-// The texts arrive as the bytes of the system's encoding: UTF-8 on Linux, the ANSI code page on
-// Windows (1251 under a Russian locale), and the error repeats them as they came.
-TEST(Cli, RepeatsTheTextInTheSystemsEncoding)
-{
-    const bool windows = TheTool().command.back().ends_with(".exe");
-    const std::string text = windows ? "\xe0\xe1\xe2" : "\xd0\xb0\xd0\xb1\xd0\xb2";
-    const CliRun run = RunCli({"gcd", "\xd0\xb0\xd0\xb1\xd0\xb2", "1"}, {}, {"LC_ALL=ru_RU.UTF-8"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "'" + text + "' is not a valid integer value.\n");
 }
 
 std::size_t CountLines(std::string_view text)
@@ -244,18 +469,110 @@ TEST(Batch, WritesOneLinePerInputLineInOrder)
               "4.61168601198494E18\n"); // the last line had no newline
 }
 
-// Bytes pass untranslated both ways: a CRLF file's carriage returns reach the texts, a Ctrl+Z
-// ends no input, and every output line ends in a bare newline.
-TEST(Batch, KeepsEveryByteOfTheInput)
+struct StreamCase {
+    const char* tag;
+    std::string input;
+    std::string output;
+};
+void PrintTo(const StreamCase& c, std::ostream* os)
 {
-    const CliRun run = RunCli({"--batch"}, "gcd\t12\t18\r\ngcd\t1\x1a\t2\ngcd\t12\t18\n\x1a\nlcm\t4\t6\r\n");
+    *os << c.tag;
+}
+
+constexpr const char* kNotThreeFields = "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n";
+
+// A line ends in LF or CR LF, the last one also in a CR or nothing; every other byte, a CR
+// elsewhere and a Ctrl+Z included, stays in its text. Output lines end in a bare LF everywhere.
+const StreamCase kStreams[] = {
+    {"crlf_ends_a_line", "gcd\t12\t18\r\nlcm\t4\t6\r\n", "6\n12\n"},
+    {"crlf_and_lf_mixed", "gcd\t12\t18\nlcm\t4\t6\r\ngcd\t9\t6\n", "6\n12\n3\n"},
+    {"crlf_empty_line", "\r\ngcd\t12\t18\r\n", std::string(kNotThreeFields) + "6\n"},
+    {"cr_before_the_end_of_input", "gcd\t1\t2\nlcm\t12\t18\r", "1\n36\n"},
+    {"cr_alone_at_the_end_is_an_empty_line", "gcd\t1\t2\n\r", std::string("1\n") + kNotThreeFields},
+    {"crlf_error_message_has_no_cr", "gcd\t12\tx\r\n", "error\tEConvertError\t'x' is not a valid integer value\n"},
+    {"cr_before_crlf_stays", "gcd\t12\t18\r\r\n", "error\tEConvertError\t'18\r' is not a valid integer value\n"},
+    {"cr_inside_a_text_stays", "gcd\t1\r2\t3\r\n", "error\tEConvertError\t'1\r2' is not a valid integer value\n"},
+    {"cr_after_the_first_text_stays", "gcd\t12\r\t18\n", "error\tEConvertError\t'12\r' is not a valid integer value\n"},
+    {"cr_after_the_command_stays", "gcd\r\t1\t2\r\n", "error\tusage\tunknown command: expected gcd or lcm\n"},
+    {"cr_alone_ends_no_line", "gcd\t12\t18\rgcd\t1\t2\n", kNotThreeFields},
+    {"ctrl_z_is_a_byte", "gcd\t1\x1a\t2\n\x1a\nlcm\t4\t6\n",
+     std::string("error\tEConvertError\t'1\x1a' is not a valid integer value\n") + kNotThreeFields + "12\n"},
+};
+
+class StreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamTest, EndsLinesInLfOrCrLf)
+{
+    const CliRun run = RunCli({"--batch"}, GetParam().input);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "error\tEConvertError\t'18\r' is not a valid integer value\n"
-                       "error\tEConvertError\t'1\x1a' is not a valid integer value\n"
-                       "6\n"
-                       "error\tusage\texpected 3 tab-separated fields: gcd|lcm, text1, text2\n"
-                       "error\tEConvertError\t'6\r' is not a valid integer value\n");
+    EXPECT_EQ(run.out, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StreamTest, ::testing::ValuesIn(kStreams),
+                         [](const auto& row_info) { return std::string(row_info.param.tag); });
+
+// Each line is answered as soon as it has come, not when the input ends: the test sends the next
+// line only after it has read the last one's answer.
+TEST(Batch, AnswersEachLineOfAPipeBeforeTheNextComes)
+{
+    const auto session = Session::Piped({"--batch"});
+    ASSERT_TRUE(session && session->Started());
+    const std::pair<const char*, const char*> exchanges[] = {
+        {"gcd\t12\t18\n", "6\n"},
+        {"lcm\t12345\t54321\r\n", "223530915\n"},
+        {"gcd\t0\t5\n", "error\tEDivByZero\tDivision by zero\n"},
+        {"bad\n", kNotThreeFields},
+    };
+    for (const auto& [line, answer] : exchanges) {
+        session->Send(line);
+        ASSERT_EQ(session->WaitFor(answer), answer) << "after sending " << ::testing::PrintToString(line);
+    }
+    session->Send("lcm\t4\t6");
+    session->CloseInput();
+    EXPECT_EQ(session->Finish(), 0);
+    EXPECT_EQ(session->WaitFor(""), "12\n");
+}
+
+// Typed in a terminal (Linux) or a console (Windows, where Wine shows its console on the
+// terminal): each line is answered when Enter is pressed, the text typed comes back as typed,
+// and Ctrl+D ends the run on Linux.
+TEST(Batch, AnswersEachLineTypedInATerminal)
+{
+    const auto session = Session::OnTerminal({"--batch"}, {"LC_ALL=ru_RU.UTF-8"});
+    ASSERT_TRUE(session && session->Started());
+    // The terminal echoes what is typed: the answers are texts the lines do not hold.
+    const std::pair<const char*, const char*> exchanges[] = {
+        {"lcm\t12345\t54321", "223530915"},
+        {"gcd\tабв\t1", "'абв' is not a valid integer value"},
+        {"lcm\t2147483647\t2147483646", "4,61168601198494E18"},
+    };
+    // Enter: a console's line ends in CR, a Linux terminal's (without the CR's translation) in LF.
+    const std::string enter = WindowsTool() ? "\r" : "\n";
+    for (const auto& [line, answer] : exchanges) {
+        session->Send(line + enter);
+        const std::string got = session->WaitFor(answer);
+        ASSERT_NE(got.find(answer), std::string::npos) << "after typing " << ::testing::PrintToString(line)
+                                                       << " the terminal showed " << ::testing::PrintToString(got);
+    }
+    // Wine's console on a terminal swallows Ctrl+Z: the console window's test types it.
+    if (WindowsTool())
+        return;
+    session->Send("\x04"); // Ctrl+D
+    EXPECT_EQ(session->Finish(), 0);
+}
+
+// An error on a terminal or a console shows the text as the user typed it.
+TEST(Cli, ShowsTheTextAsTypedOnATerminal)
+{
+    for (const char* locale : {"LC_ALL=ru_RU.UTF-8", "LC_ALL=C.UTF-8"}) {
+        const auto session = Session::OnTerminal({"gcd", "абв", "5"}, {locale});
+        ASSERT_TRUE(session && session->Started());
+        const std::string shown = session->WaitFor("'абв' is not a valid integer value.");
+        EXPECT_NE(shown.find("'абв' is not a valid integer value."), std::string::npos)
+            << locale << ": " << ::testing::PrintToString(shown);
+        EXPECT_EQ(session->Finish(), 1) << locale;
+    }
 }
 
 TEST(Batch, EmptyInputGivesNoOutput)
