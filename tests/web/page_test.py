@@ -435,6 +435,18 @@ def check_separators(site, table, f):
         driver.quit()
 
 
+def read_clipboard(page):
+    """The system clipboard's text as the page may read it; None where the engine will not let a
+    test read it (WebKitGTK asks the user)."""
+    if page.engine != 'chromium':
+        return None
+    page.driver.execute_cdp_cmd('Browser.grantPermissions', {
+        'origin': page.site.url().rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+    return page.driver.execute_async_script(
+        'var done = arguments[arguments.length - 1];'
+        'navigator.clipboard.readText().then(done, function (e) { done("unreadable: " + e); });')
+
+
 def check_menus(page, table, f):
     for row in table['page']['menus']:
         page.open()
@@ -453,8 +465,9 @@ def check_menus(page, table, f):
         if row['exact']:
             page.driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')[1].click()
             page.settle()
-            f.equal('copied %s' % row['name'],
-                    page.driver.execute_script('return document.documentElement.dataset.nodnokCopied'), row['exact'])
+            copied = read_clipboard(page)
+            if copied is not None:
+                f.equal('copied %s' % row['name'], copied, row['exact'])
         else:
             page.keys(Keys.ESCAPE)
             page.settle()

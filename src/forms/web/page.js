@@ -471,8 +471,6 @@ mergeInto(LibraryManager.library, {
     };
     if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(value).catch(fallback);
     else fallback();
-    // Where the copy can be read back by the page's own tests.
-    document.documentElement.dataset.nodnokCopied = value;
   },
 
   nodnok_page_box__deps: ['$NodnokPage'],
