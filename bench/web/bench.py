@@ -12,10 +12,12 @@
 Pages are served on 127.0.0.1 only. Prints the figures; exits 1 if a goal is missed, unless
 --report-only is given last (the suite's check that the measurement still runs).
 """
+import atexit
 import functools
 import gzip
 import http.server
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -24,6 +26,17 @@ import threading
 import time
 
 from selenium import webdriver
+
+# A fresh browser profile for each session, all of them removed when this process ends.
+_profiles = []
+
+
+def profile_dir():
+    _profiles.append(tempfile.mkdtemp(prefix='nodnok-bench-'))
+    return _profiles[-1]
+
+
+atexit.register(lambda: [shutil.rmtree(d, ignore_errors=True) for d in _profiles])
 
 
 def serve(folder):
@@ -41,7 +54,7 @@ def chromium():
     options.binary_location = '/usr/bin/chromium'
     for flag in ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                 '--user-data-dir=' + tempfile.mkdtemp(prefix='nodnok-bench-')]:
+                 '--user-data-dir=' + profile_dir()]:
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument('--no-sandbox')

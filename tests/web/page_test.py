@@ -15,12 +15,12 @@ Chromium runs headless through chromedriver; WebKitGTK through WebKitWebDriver, 
 process's own, which the offline check stops.
 """
 import argparse
+import atexit
 import functools
 import http.server
 import json
 import os
 import shutil
-import socket
 import sys
 import tempfile
 import threading
@@ -32,6 +32,18 @@ from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+# A fresh browser profile for each session, all of them removed when this process ends.
+_profiles = []
+
+
+def profile_dir():
+    _profiles.append(tempfile.mkdtemp(prefix='nodnok-chromium-'))
+    return _profiles[-1]
+
+
+atexit.register(lambda: [shutil.rmtree(d, ignore_errors=True) for d in _profiles])
+
 
 CHROMIUM_FLAGS = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
                   '--disable-background-networking', '--disable-component-update', '--disable-sync']
@@ -90,7 +102,7 @@ class Failures:
 def chromium(lang=None, mobile=False):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
-    for flag in CHROMIUM_FLAGS + ['--user-data-dir=' + tempfile.mkdtemp(prefix='nodnok-chromium-'),
+    for flag in CHROMIUM_FLAGS + ['--user-data-dir=' + profile_dir(),
                                   '--force-renderer-accessibility', '--window-size=800,600']:
         options.add_argument(flag)
     if os.geteuid() == 0:

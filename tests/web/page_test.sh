@@ -28,5 +28,5 @@ if [ "$engine" = webkit ]; then
   x11_display "$work"
   run=(dbus-run-session -- "${run[@]}")
 fi
-export HOME=$work # the browsers' own state, never the user's
+export HOME=$work TMPDIR=$work # the browsers' own state, never the user's, gone with the run
 "${run[@]}"
