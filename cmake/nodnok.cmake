@@ -49,6 +49,20 @@ if(BUILD_TESTING)
   include(GoogleTest)
 endif()
 
+# Under Wine the tests run in the build's prefix while one server is held up for the whole run
+# (the fixture wine_server, in tests/), so that none starts as a lingering server ends.
+set(nodnok_wine_fixture)
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  set(nodnok_wine_fixture FIXTURES_REQUIRED wine_server)
+endif()
+
+# nodnok_under_wine(test...) : tests that run programs in the build's Wine prefix.
+function(nodnok_under_wine)
+  if(nodnok_wine_fixture)
+    set_tests_properties(${ARGN} PROPERTIES ${nodnok_wine_fixture})
+  endif()
+endfunction()
+
 # nodnok_add_gtest(name SOURCES... LIBS...) : a GoogleTest binary, each test registered with CTest.
 function(nodnok_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -57,7 +71,7 @@ function(nodnok_add_gtest name)
   if(EMSCRIPTEN) # run by node, with the host's files (the tests read descriptions by path)
     target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ${nodnok_wine_fixture})
 endfunction()
 
 # nodnok_add_qtest(name SOURCES... LIBS...) : a Qt Test binary run on the offscreen platform, with

@@ -5,6 +5,9 @@
 #   wine_start PREFIX [LINGER]   make PREFIX if needed, start its server and services, export
 #                                WINEPREFIX and the quiet settings; LINGER: seconds the server
 #                                stays after its last program (default: until wine_stop)
+#   wine_hold PREFIX             as wine_start, but with a server of its own that stays until
+#                                wine_stop (or an hour unused, after a run cut short), replacing
+#                                one that lingers
 #   wine_stop                    end the server of $WINEPREFIX and everything running in it
 #   windows_path FILE            the file's absolute path as Wine's Z: drive shows it
 #
@@ -70,6 +73,22 @@ wine_start() {
     if wineserver "-p$linger" </dev/null >/dev/null 2>&1 9>&-; then
       wineboot </dev/null >/dev/null 2>&1 9>&-
     fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# A server that ends while a program starts makes that program exit 1 at once, silently, before
+# it has run (a lingering server ends at its time, however many programs are starting then). A
+# test run holds one server for its whole length, so no test meets a server on its way out.
+wine_hold() {
+  wine_env "$1"
+  wine_make_prefix || return 1
+  (
+    flock 9
+    # A lingering server would still end at its time: it goes now, with what it still runs.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p3600 </dev/null >/dev/null 2>&1 9>&-
+    wineboot </dev/null >/dev/null 2>&1 9>&-
   ) 9>"$WINEPREFIX.lock"
 }
 

@@ -23,6 +23,10 @@ TForm1::TForm1(forms::TObject* Owner, std::string_view description) : forms::TFo
                             {{"BitBtn1Click", &TForm1::BitBtn1Click}, {"BitBtn2Click", &TForm1::BitBtn2Click}});
     for (forms::TLabel* box : {Label1, Label2})
         box->OnContextPopup = [this, box](forms::TObject*) { ShowResultMenu(*box); };
+    // The boxes never take the focus: from the keyboard, each button opens the menu of the box it
+    // fills.
+    BitBtn1->KeyboardPopupTarget = Label1;
+    BitBtn2->KeyboardPopupTarget = Label2;
 }
 
 void TForm1::ShowResultMenu(forms::TLabel& box)

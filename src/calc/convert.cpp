@@ -16,7 +16,8 @@ namespace {
     message += '\'';
     message += text;
     message += "' is not a valid integer value";
-    throw EConvertError(std::move(message));
+    // The text stands right after the opening apostrophe.
+    throw EConvertError(std::move(message), 1, text.size());
 }
 
 int HexDigit(char c) noexcept

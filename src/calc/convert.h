@@ -14,7 +14,8 @@ namespace calc {
 //   "  12" -> 12      "12 " -> EConvertError    "+5" -> 5     "--5" -> EConvertError
 //   "-2147483648" -> -2147483648                 "2147483648" -> EConvertError
 //   "$FFFFFFFF" -> -1   "-$FFFFFFFF" -> 1   "0x1F" -> 31   "x1a" -> 26   "00x1" -> EConvertError
-// Throws EConvertError("'<text>' is not a valid integer value") with the text as given.
+// Throws EConvertError("'<text>' is not a valid integer value") with the text as given, and
+// where it stands in the message.
 std::int32_t StrToInt(std::string_view text);
 
 // Room for the longest text any conversion here writes: "-4.61168601198494E18" has 20 bytes.

@@ -15,6 +15,7 @@
 // code page on Windows); everything else here is UTF-8.
 #pragma once
 
+#include "forms/dispatch.h"
 #include "forms/formmodel.h"
 #include "forms/tcontrols.h"
 
@@ -73,8 +74,11 @@ void EndProgram();
 // The error box.
 
 // A modal box with the stop icon, one OK button, the text as plain text (never markup) and the
-// caption; over owner, or owned by no window for a null owner. Returns when it is dismissed.
-void ShowErrorBox(TFormWindow* owner, const std::string& caption, const std::string& text);
+// caption; over owner, or owned by no window for a null owner. Returns when it is dismissed. The
+// text is shown whole inside the screen's work area, with the button on the screen (wrapped, and
+// scrolling where it is taller than the box can be), with the isolate marks around the part the
+// shared rule sets apart (see ErrorBoxDisplay).
+void ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text);
 // The program's form window that is active; null if none is.
 TFormWindow* ActiveWindow();
 // The control that has the focus; null if none of the program's has.

@@ -84,9 +84,9 @@ void TApplication::StartupFailed(std::exception_ptr error) noexcept
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& failure) {
-            backend::ShowErrorBox(nullptr, caption, ErrorBoxText(failure));
+            backend::ShowErrorBox(nullptr, caption, ErrorBoxDisplayOf(failure));
         } catch (...) {
-            backend::ShowErrorBox(nullptr, caption, "The main window could not be created.");
+            backend::ShowErrorBox(nullptr, caption, {"The main window could not be created.", {}, {}});
         }
     } catch (...) {
         // Even the box failed (no memory left for its text): the exit code still says so.
@@ -137,7 +137,7 @@ void TApplication::ShowException(const std::exception& error)
     if (owner == nullptr && main_form_ != nullptr)
         owner = &main_form_->Window();
     TControl* focused = backend::FocusedControl();
-    backend::ShowErrorBox(owner, title_, ErrorBoxText(error));
+    backend::ShowErrorBox(owner, title_, ErrorBoxDisplayOf(error));
     if (owner != nullptr && backend::IsShown(*owner))
         backend::Reactivate(*owner, focused);
 }

@@ -41,6 +41,12 @@ public:
 
     // Called when the user asks for this control's context menu (a right click).
     TNotifyEvent OnContextPopup;
+
+    // Where a request for a context menu from the keyboard (the Menu key, Shift+F10) goes while
+    // this control has the focus: to that control's OnContextPopup, its menu shown at that
+    // control, so a control the focus never reaches has a keyboard way to its menu. Null: to this
+    // control's own.
+    TControl* KeyboardPopupTarget = nullptr;
 };
 
 class TEdit : public TControl {

@@ -3,6 +3,7 @@
 // commands driven by real key and mouse events, and their error boxes.
 #include "app/Unit1.h"
 
+#include "../support/behaviour.h"
 #include "../support/boxwatcher.h"
 #include "../support/pixels.h"
 #include "forms/qt/qtwidgets.h"
@@ -20,8 +21,11 @@
 #include <private/qlocale_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 using forms::Application;
 using forms::Widget;
@@ -112,6 +116,39 @@ private:
     static inline std::vector<Announcement>* seen_ = nullptr;
 };
 
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A shown text of the table with the locale's decimal symbol in it.
+QString WithDecimal(const QString& text)
+{
+    return Utf8(behaviour::Expand(text.toStdString(), "{decimal}", std::string(1, Application->DecimalSeparator())));
+}
+
+QMessageBox::Icon IconOf(std::string_view name)
+{
+    return name == "stop" ? QMessageBox::Critical : QMessageBox::NoIcon;
+}
+
+// A key of the table by its name.
+Qt::Key QtKey(std::string_view name)
+{
+    static const std::pair<std::string_view, Qt::Key> named[] = {
+        {"Tab", Qt::Key_Tab},    {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space},
+        {"Esc", Qt::Key_Escape}, {"Up", Qt::Key_Up},        {"Down", Qt::Key_Down},
+        {"Left", Qt::Key_Left},  {"Right", Qt::Key_Right},  {"F4", Qt::Key_F4},
+    };
+    for (const auto& [spelt, key] : named) {
+        if (name == spelt)
+            return key;
+    }
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return Qt::Key(Qt::Key_A + (name[0] - 'A'));
+    return Qt::Key_unknown;
+}
+
 const QString kCopy = QStringLiteral("Копировать");
 const QString kCopyExact = QStringLiteral("Копировать точное значение");
 
@@ -145,6 +182,8 @@ private slots:
     void CommandResults();
     void ErrorBoxes_data();
     void ErrorBoxes();
+    void Keys_data();
+    void Keys();
     void FocusReturnsAfterTheBox();
     void TwoErrorsInARow();
     void DoubleClickRunsTheCommandTwice();
@@ -158,6 +197,8 @@ private slots:
     void ResultBoxMenu_data();
     void ResultBoxMenu();
     void LcmBoxTooltipIsTheExactValue();
+    void KeyboardOpensTheBoxMenu_data();
+    void KeyboardOpensTheBoxMenu();
 
 private:
     void Type(forms::TEdit* control, const QString& text);
@@ -447,22 +488,8 @@ void TestTForm1::CommandResults_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("gcd");
     QTest::addColumn<QString>("lcm");
-    QTest::newRow("12 and 18") << "12"
-                               << "18"
-                               << "6"
-                               << "36";
-    QTest::newRow("-4 and 6") << "-4"
-                              << "6"
-                              << "2"
-                              << "-12";
-    QTest::newRow("spaces before 12, $12") << "  12"
-                                           << "$12"
-                                           << "6"
-                                           << "36";
-    QTest::newRow("large coprime") << "2147483647"
-                                   << "2147483646"
-                                   << "1"
-                                   << "4.61168601198494E18";
+    for (const behaviour::CommandResult& row : behaviour::kCommandResults)
+        QTest::newRow(row.name) << Utf8(row.first) << Utf8(row.second) << Utf8(row.gcd) << Utf8(row.lcm);
 }
 
 void TestTForm1::CommandResults()
@@ -471,8 +498,6 @@ void TestTForm1::CommandResults()
     QFETCH(QString, second);
     QFETCH(QString, gcd);
     QFETCH(QString, lcm);
-    if (Application->DecimalSeparator() != '.')
-        QSKIP("needs a locale with the point as decimal symbol");
     Type(form_->Edit1, first);
     Type(form_->Edit2, second);
     Widget(form_->BitBtn1)->setFocus(Qt::TabFocusReason);
@@ -480,7 +505,7 @@ void TestTForm1::CommandResults()
     Widget(form_->BitBtn2)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Window(), Qt::Key_Space);
     QCOMPARE(Widget(form_->Label1)->text(), gcd);
-    QCOMPARE(Widget(form_->Label2)->text(), lcm);
+    QCOMPARE(Widget(form_->Label2)->text(), WithDecimal(lcm));
 }
 
 void TestTForm1::ErrorBoxes_data()
@@ -489,42 +514,9 @@ void TestTForm1::ErrorBoxes_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");
-    QTest::newRow("12a in Edit2") << "12"
-                                  << "12a"
-                                  << "BitBtn1"
-                                  << "'12a' is not a valid integer value.";
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << "BitBtn1"
-                                << "'' is not a valid integer value.";
-    QTest::newRow("both invalid") << "x"
-                                  << "y"
-                                  << "BitBtn2"
-                                  << "'x' is not a valid integer value.";
-    QTest::newRow("Cyrillic") << "12я"
-                              << "5"
-                              << "BitBtn1"
-                              << "'12я' is not a valid integer value.";
-    QTest::newRow("blanks kept") << " 7 "
-                                 << "5"
-                                 << "BitBtn2"
-                                 << "' 7 ' is not a valid integer value.";
-    QTest::newRow("markup") << "<b>1</b>"
-                            << "5"
-                            << "BitBtn1"
-                            << "'<b>1</b>' is not a valid integer value.";
-    QTest::newRow("0 and 5, GCD") << "0"
-                                  << "5"
-                                  << "BitBtn1"
-                                  << "Division by zero.";
-    QTest::newRow("0 and 5, LCM") << "0"
-                                  << "5"
-                                  << "BitBtn2"
-                                  << "Division by zero.";
-    QTest::newRow("overflow") << "-2147483648"
-                              << "-1"
-                              << "BitBtn1"
-                              << "Integer overflow.";
+    // Qt's texts are Unicode: the rows of every script run in any locale.
+    for (const behaviour::ErrorBox& row : behaviour::kErrorBoxes)
+        QTest::newRow(row.name) << Utf8(row.first) << Utf8(row.second) << Utf8(row.button) << Utf8(row.text);
 }
 
 void TestTForm1::ErrorBoxes()
@@ -544,15 +536,76 @@ void TestTForm1::ErrorBoxes()
     Press(Form()->findChild<TBitBtn*>(button));
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
+    const behaviour::BoxLook& look = behaviour::kCommandErrorLook;
     QCOMPARE(box.text, text);
-    QCOMPARE(box.title, QString::fromStdString(Application->Title()));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(box.title, Utf8(behaviour::Expand(look.caption, "{title}", Application->Title())));
+    QCOMPARE(box.icon, IconOf(look.icon));
+    QCOMPARE(box.buttons, QStringList{Utf8(look.button)});
     QCOMPARE(box.format, Qt::PlainText);
     QVERIFY(box.modal);
     QCOMPARE(box.owner.data(), Form());
     QCOMPARE(Widget(form_->Label1)->text(), QStringLiteral("6"));
     QCOMPARE(Widget(form_->Label2)->text(), QStringLiteral("36"));
+}
+
+void TestTForm1::Keys_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < std::size(behaviour::kKeys); ++i)
+        QTest::newRow(behaviour::kKeys[i].name) << int(i);
+}
+
+void TestTForm1::Keys()
+{
+    QFETCH(int, row);
+    const behaviour::Key& key = behaviour::kKeys[row];
+    auto* on = Form()->findChild<QWidget*>(Utf8(key.on));
+    QVERIFY(on != nullptr);
+    Widget(form_->Edit1)->setText(QStringLiteral("12"));
+    Widget(form_->Edit2)->setText(QStringLiteral("18"));
+    // Reached by the keyboard: from elsewhere, which selects an edit's text.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    on->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), on);
+    BoxWatcher watcher;
+    const behaviour::KeyParts parts = behaviour::SplitKey(key.keys);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, parts.shift);
+    modifiers.setFlag(Qt::ControlModifier, parts.ctrl);
+    modifiers.setFlag(Qt::AltModifier, parts.alt);
+    Qt::Key pressed = QtKey(parts.key);
+    // Qt names Shift+Tab a key of its own.
+    if (pressed == Qt::Key_Tab && parts.shift)
+        pressed = Qt::Key_Backtab;
+    QVERIFY2(pressed != Qt::Key_unknown, key.keys);
+    QTest::keyClick(Window(), pressed, modifiers);
+    auto* target = key.target[0] == '\0' ? nullptr : Form()->findChild<QWidget*>(Utf8(key.target));
+    switch (key.outcome) {
+    case behaviour::Outcome::kFocus:
+        QCOMPARE(QApplication::focusWidget(), target);
+        if (auto* edit = qobject_cast<forms::QtEdit*>(target))
+            QCOMPARE(edit->selectedText(), edit->text());
+        break;
+    case behaviour::Outcome::kPress:
+        QCOMPARE((target == Widget(form_->BitBtn1) ? Widget(form_->Label1) : Widget(form_->Label2))->text(),
+                 Utf8(key.text));
+        QVERIFY(watcher.boxes.empty());
+        break;
+    case behaviour::Outcome::kNothing:
+        QVERIFY(Widget(form_->Label1)->text().isEmpty() && Widget(form_->Label2)->text().isEmpty());
+        QVERIFY(watcher.boxes.empty());
+        QVERIFY(Form()->isVisible());
+        break;
+    case behaviour::Outcome::kType:
+        QCOMPARE(qobject_cast<forms::QtEdit*>(on)->text(), Utf8(key.text));
+        QVERIFY(Form()->isVisible());
+        break;
+    case behaviour::Outcome::kClose:
+        // Not the application's main form here, so closed it is hidden.
+        QTRY_VERIFY(!Form()->isVisible());
+        break;
+    }
 }
 
 void TestTForm1::FocusReturnsAfterTheBox()
@@ -908,6 +961,69 @@ void TestTForm1::LcmBoxTooltipIsTheExactValue()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("4611686011984936962"));
     QToolTip::hideText();
+}
+
+void TestTForm1::KeyboardOpensTheBoxMenu_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("box"); // whose menu opens; empty: no copy menu
+    QTest::newRow("Menu key on НОД") << "BitBtn1" << int(Qt::Key_Menu) << int(Qt::NoModifier) << "Label1";
+    QTest::newRow("Shift+F10 on НОД") << "BitBtn1" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "Label1";
+    QTest::newRow("Menu key on НОК") << "BitBtn2" << int(Qt::Key_Menu) << int(Qt::NoModifier) << "Label2";
+    QTest::newRow("Shift+F10 on НОК") << "BitBtn2" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "Label2";
+    QTest::newRow("Menu key on Close") << "BitBtn3" << int(Qt::Key_Menu) << int(Qt::NoModifier) << "";
+    QTest::newRow("F10 alone on НОД") << "BitBtn1" << int(Qt::Key_F10) << int(Qt::NoModifier) << "";
+}
+
+void TestTForm1::KeyboardOpensTheBoxMenu()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, box);
+    // Both boxes hold a rounded multiple or a divisor, so each menu has something to copy.
+    Type(form_->Edit1, QStringLiteral("2147483647"));
+    Type(form_->Edit2, QStringLiteral("2147483646"));
+    Press(form_->BitBtn1);
+    Press(form_->BitBtn2);
+    auto* pressed = Form()->findChild<TBitBtn*>(button);
+    pressed->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->setText(QStringLiteral("poison"));
+    if (key == Qt::Key_Menu) {
+        // What the X11 and Wayland platforms make of the Menu key: a context-menu request that no
+        // mouse made, for the window's focus.
+        const QPoint at = Window()->mapFromGlobal(QCursor::pos());
+        QWindowSystemInterface::handleContextMenuEvent(Window(), false, at, QCursor::pos(), Qt::NoModifier);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    } else {
+        QTest::keyClick(Window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (box.isEmpty()) {
+        if (menu != nullptr) {
+            for (QAction* action : menu->actions())
+                QVERIFY(action->text() != kCopy);
+            menu->close();
+        }
+        return;
+    }
+    QVERIFY(menu != nullptr);
+    auto* result = Form()->findChild<forms::QtLabel*>(box);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    const QStringList entries = box == "Label1" ? QStringList{kCopy} : QStringList({kCopy, kCopyExact});
+    QCOMPARE(texts, entries);
+    // Under the box it belongs to, not at the pointer or the button.
+    QCOMPARE(menu->pos(), result->mapToGlobal(QPoint(0, result->height())));
+    // Chosen by keyboard too.
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(menu == nullptr);
+    QCOMPARE(QGuiApplication::clipboard()->text(), result->text());
+    QCOMPARE(QApplication::focusWidget(), pressed);
 }
 
 QTEST_MAIN(TestTForm1)

@@ -17,6 +17,7 @@
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "forms/dispatch.h"
 #include "forms/qt/qtwidgets.h"
 #include "forms/tapplication.h"
 #include "rtl/exception.h"
@@ -322,7 +323,8 @@ void Workout::Fire(Command command)
         (gcd ? label1_ : label2_) = ToQString(shown.view());
         ++outcomes[gcd ? 0 : 2];
     } catch (const rtl::Exception& error) {
-        expected_boxes_ << ToQString(rtl::ErrorBoxText(error.Message()));
+        // As the box shows it: the typed text set apart where it goes beyond ASCII.
+        expected_boxes_ << ToQString(forms::Utf8DisplayText(forms::ErrorBoxDisplayOf(error)));
         ++outcomes[gcd ? 1 : 3];
     }
     try {

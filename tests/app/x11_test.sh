@@ -131,6 +131,24 @@ if [ -n "$box" ]; then
 else
   fail "no error box"
 fi
+
+# The keyboard's way to a result box's copy menu: the Menu key on НОД, which has the focus again,
+# opens the upper box's menu under that box (the X platform turns the key into the request).
+origin() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^[XY]=/ {printf "%s ", $2}'; }
+menu_under_upper() {
+  local w
+  read -r wx wy <<<"$(origin "$win")"
+  for w in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
+    [ "$w" = "$win" ] && continue
+    [ "$(origin "$w")" = "$((wx + 128)) $((wy + 169)) " ] && return 0
+  done
+  return 1
+}
+sleep 0.2
+xdotool key Menu
+eventually menu_under_upper && pass "the Menu key on НОД opens a menu under the upper box" \
+  || fail "no menu under the upper box after the Menu key on НОД"
+xdotool key Escape
 sleep 0.2
 xdotool key alt+c
 expect_exit "Alt+C"

@@ -4,8 +4,8 @@
 # new file is given its place.
 #     cmake -DDIR=src/forms -P levels.cmake
 set(level_0 ereaderror.h win32/winapi.h qt/text.h dispatch.h dispatch.cpp qt/picture.h qt/picture.cpp
-            qt/accessibility.h qt/displaycheck.h qt/displaycheck.cpp win32/text.cpp win32/accessible.h
-            win32/accessible.cpp web/page.h web/resources.h web/resources.cpp)
+            qt/accessibility.h qt/displaycheck.h qt/displaycheck.cpp qt/errorbox.h qt/errorbox.cpp win32/text.cpp
+            win32/accessible.h win32/accessible.cpp web/page.h web/resources.h web/resources.cpp)
 set(level_1 tcontrols.h clipboard.h formmodel.h backend.h qt/clipboard.cpp title.h title.cpp qt/apptitle.cpp
             qt/classiclook.h qt/classiclook.cpp
             qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/popupmenu.cpp qt/qtcontrol.h win32/apphooks.h

@@ -3,7 +3,9 @@
 // program ends.
 #include "forms/tapplication.h"
 
+#include "../support/behaviour.h"
 #include "../support/boxwatcher.h"
+#include "calc/convert.h"
 #include "calc/errors.h"
 #include "forms/dispatch.h"
 #include "forms/ereaderror.h"
@@ -12,13 +14,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 using forms::Application;
 using forms::TApplication;
@@ -53,6 +60,9 @@ private slots:
     void ErrorBox();
     void ErrorBoxOfOtherErrors();
     void ErrorBoxIsOwnedByTheActiveWindow();
+    void ErrorBoxFitsTheScreen_data();
+    void ErrorBoxFitsTheScreen();
+    void RightToLeftTextStaysInsideTheSentence();
 
     void FormReferenceIsSetBeforeConstruction();
     void FailedStartupShowsApplicationErrorAndExitsWithOne();
@@ -70,10 +80,10 @@ void TestTApplication::TitleFromFileName_data()
                                      << "nodnok";
     QTest::newRow("/usr/bin/Nodnok") << "/usr/bin/Nodnok"
                                      << "Nodnok";
-    QTest::newRow("GCD.EXE") << "/x/GCD.EXE"
-                             << "Gcd";
-    QTest::newRow("my.calc.exe") << "/home/u/my.calc.exe"
-                                 << "my";
+    // The renamed programs every platform checks, from a folder of their own.
+    for (const behaviour::Title& row : behaviour::kTitles)
+        QTest::newRow(row.file) << QStringLiteral("/home/u/%1").arg(QString::fromUtf8(row.file))
+                                << QString::fromUtf8(row.title);
     QTest::newRow("no directory") << "NodNOK"
                                   << "Nodnok";
     QTest::newRow("point in the directory") << "/opt/v1.2/CALC"
@@ -145,9 +155,11 @@ void TestTApplication::ErrorBox_data()
     QTest::newRow("ends in a colon") << QByteArray("x:") << "x:.";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("Cyrillic text") << QByteArray("'12я' is not a valid integer value")
-                                   << "'12я' is not a valid integer value.";
+                                   << "'\u206812я\u2069' is not a valid integer value.";
     QTest::newRow("markup stays text") << QByteArray("'<b>1</b>' is not a valid integer value")
                                        << "'<b>1</b>' is not a valid integer value.";
+    QTest::newRow("Hebrew text set apart")
+        << QByteArray("'שלום' is not a valid integer value") << "'\u2068שלום\u2069' is not a valid integer value.";
 }
 
 void TestTApplication::ErrorBox()
@@ -155,7 +167,12 @@ void TestTApplication::ErrorBox()
     QFETCH(QByteArray, message);
     QFETCH(QString, shown);
     BoxWatcher watcher;
-    forms::RunHandler([&] { throw calc::EConvertError(message.toStdString()); });
+    // A conversion message as the core raises it, saying where the typed text stands.
+    const QByteArray end = "' is not a valid integer value";
+    if (message.startsWith('\'') && message.endsWith(end))
+        forms::RunHandler([&] { (void)calc::StrToInt(message.mid(1, message.size() - 1 - end.size()).toStdString()); });
+    else
+        forms::RunHandler([&] { throw calc::EConvertError(message.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
     const ShownBox& box = watcher.boxes.front();
     QCOMPARE(box.text, shown);
@@ -189,6 +206,114 @@ void TestTApplication::ErrorBoxIsOwnedByTheActiveWindow()
     QCOMPARE(watcher.boxes.front().owner.data(), form.widget());
 }
 
+void TestTApplication::ErrorBoxFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("scrolls"); // shown in the scrolling view, not the label
+    QTest::newRow("short") << "12a" << false;
+    QTest::newRow("words that wrap in the label") << QStringLiteral("12 ").repeated(60) << false;
+    QTest::newRow("one word wider than the box") << QString(300, QLatin1Char('1')) << true;
+    QTest::newRow("what a Windows edit holds") << QString(30000, QLatin1Char('1')) << true;
+    QTest::newRow("Qt's usual limit") << QString(32767, QLatin1Char('x')) << true;
+    QTest::newRow("a million") << QString(1000000, QLatin1Char('1')) << true;
+    QTest::newRow("Hebrew words") << QStringLiteral("שלום ").repeated(4000) << true;
+    // A mark never starts a line, and a pair of surrogates is never split.
+    QTest::newRow("marks and pairs") << (QStringLiteral("e\u0301") + QString::fromUcs4(U"\U0001F600")).repeated(3000)
+                                     << true;
+}
+
+void TestTApplication::ErrorBoxFitsTheScreen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, scrolls);
+    TTestForm form(nullptr);
+    form.widget()->show();
+    form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+    BoxWatcher watcher;
+    forms::RunHandler([&] { (void)calc::StrToInt(typed.toStdString()); });
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    const ShownBox& box = watcher.boxes.front();
+    bool ascii = true;
+    for (const QChar c : typed)
+        ascii = ascii && c.unicode() < 0x80;
+    const QString shown = ascii ? "'" + typed + "' is not a valid integer value."
+                                : "'\u2068" + typed + "\u2069' is not a valid integer value.";
+    // Nothing cut: every character is there, in order.
+    QCOMPARE(box.text.size(), shown.size());
+    QVERIFY(box.text == shown);
+    QVERIFY2(box.available.contains(box.frame), qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                                                               .arg(box.frame.x())
+                                                               .arg(box.frame.y())
+                                                               .arg(box.frame.width())
+                                                               .arg(box.frame.height())
+                                                               .arg(box.available.width())
+                                                               .arg(box.available.height())));
+    QVERIFY(box.button_visible);
+    QVERIFY(box.frame.contains(box.button));
+    QCOMPARE(!box.view_lines.isEmpty(), scrolls);
+    if (!scrolls)
+        return;
+    QVERIFY(box.view_reaches_end);
+    // Each line fits its room as it is drawn, shaped as a whole.
+    const QFontMetricsF metrics(QApplication::font());
+    for (qsizetype i = 0; i < box.view_lines.size(); i += std::max<qsizetype>(1, box.view_lines.size() / 300))
+        QVERIFY2(metrics.horizontalAdvance(box.view_lines[i]) <= box.view_text_width, qPrintable(box.view_lines[i]));
+    QVERIFY(metrics.horizontalAdvance(box.view_lines.back()) <= box.view_text_width);
+    for (const QString& line : box.view_lines) {
+        QVERIFY(line.isEmpty() || !line.front().isLowSurrogate());
+        QVERIFY(line.isEmpty() || line.front().category() != QChar::Mark_NonSpacing);
+    }
+}
+
+void TestTApplication::RightToLeftTextStaysInsideTheSentence()
+{
+    // Where each character is drawn, from the label's own layout.
+    const QString hebrew = QStringLiteral("שלום");
+    std::optional<bool> left_to_right;
+    bool one_line = false;
+    qreal open = -1, first = -1, last = -1, close = -1, is = -1;
+    BoxWatcher watcher;
+    watcher.look = [&](QMessageBox* box) {
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr)
+            return;
+        // A plain-text label draws its text in one direction, that of its first strong character
+        // outside any isolate, through a text layout of its font and width.
+        const QString text = label->text();
+        left_to_right = !text.isRightToLeft();
+        QTextLayout layout(text, label->font());
+        QTextOption option;
+        option.setTextDirection(*left_to_right ? Qt::LeftToRight : Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(label->width());
+        layout.endLayout();
+        one_line = line.textLength() == text.size();
+        const auto x = [&](qsizetype at) { return line.cursorToX(static_cast<int>(at)); };
+        const qsizetype start = text.indexOf(hebrew);
+        open = x(text.indexOf(QLatin1Char('\'')));
+        // Between the first two letters and between the last two: the edges of the word are
+        // where it meets the sentence, and belong to either.
+        first = x(start + 1);
+        last = x(start + hebrew.size() - 1);
+        close = x(text.indexOf(QLatin1Char('\''), start));
+        is = x(text.indexOf(QStringLiteral("is")));
+    };
+    forms::RunHandler([&] { (void)calc::StrToInt(hebrew.toStdString()); });
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    QVERIFY2(left_to_right.has_value(), "the box shows its text in its label");
+    QVERIFY(one_line);
+    QVERIFY(*left_to_right);
+    // The sentence left to right: the opening apostrophe, the Hebrew word, the closing one, "is".
+    QVERIFY(open < first && open < last);
+    QVERIFY(first < close && last < close);
+    QVERIFY(close < is);
+    // The word itself right to left: its first letters are drawn right of its last ones.
+    QVERIFY(first > last);
+}
+
 void TestTApplication::FormReferenceIsSetBeforeConstruction()
 {
     seen_while_loading = nullptr;
@@ -215,10 +340,13 @@ void TestTApplication::FailedStartupShowsApplicationErrorAndExitsWithOne()
     TTestForm::description = saved;
     QCOMPARE(form, nullptr);
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
-    QCOMPARE(watcher.boxes.front().title, QStringLiteral("Application Error"));
-    QCOMPARE(watcher.boxes.front().text, QStringLiteral("Resource TFORM not found."));
-    QCOMPARE(watcher.boxes.front().icon, QMessageBox::Critical);
-    QCOMPARE(watcher.boxes.front().buttons, QStringList{QStringLiteral("OK")});
+    const behaviour::BoxLook& look = behaviour::kStartupErrorLook;
+    QCOMPARE(watcher.boxes.front().title, QString::fromUtf8(look.caption));
+    QCOMPARE(watcher.boxes.front().text,
+             QString::fromStdString(behaviour::Expand(behaviour::kMissingDescriptionText, "{resource}", "TFORM")));
+    QCOMPARE(watcher.boxes.front().icon,
+             std::string_view(look.icon) == "stop" ? QMessageBox::Critical : QMessageBox::NoIcon);
+    QCOMPARE(watcher.boxes.front().buttons, QStringList{QString::fromUtf8(look.button)});
     QVERIFY(Application->Terminated());
     // The loop is not run and the program ends with 1; the next start is a normal one again.
     QCOMPARE(Application->Run(), 1);

@@ -6,11 +6,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 struct ShownBox {
@@ -22,6 +28,13 @@ struct ShownBox {
     QPointer<QWidget> owner;
     bool modal = false;
     int open_boxes = 0; // message boxes visible when this one was seen, itself included
+    // Where it stood: the box with its frame, the screen's available area, the OK button.
+    QRect frame, available, button;
+    bool button_visible = false;
+    // The text shown in a scrolling view instead of the label, one line a block; empty if none.
+    QStringList view_lines;
+    int view_text_width = 0;       // the room a line has in it
+    bool view_reaches_end = false; // scrolled to its end, the last character is in sight
 };
 
 // What a box shows and how it stands, read the moment it is seen.
@@ -30,6 +43,21 @@ inline ShownBox DescribeBox(QMessageBox* box)
     ShownBox seen;
     seen.title = box->windowTitle();
     seen.text = box->text();
+    if (auto* view = box->findChild<QPlainTextEdit*>(QStringLiteral("nodnok_msgbox_text"))) {
+        seen.view_lines = view->toPlainText().split(QLatin1Char('\n'));
+        seen.text = seen.view_lines.join(QString());
+        seen.view_text_width = view->viewport()->width() - 2 * static_cast<int>(view->document()->documentMargin());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QTextCursor end(view->document());
+        end.movePosition(QTextCursor::End);
+        seen.view_reaches_end = view->viewport()->rect().contains(view->cursorRect(end));
+    }
+    seen.frame = box->frameGeometry();
+    seen.available = box->screen()->availableGeometry();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        seen.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        seen.button_visible = ok->isVisible();
+    }
     seen.format = box->textFormat();
     seen.icon = box->icon();
     for (QAbstractButton* button : box->buttons())
@@ -53,6 +81,8 @@ public:
     }
 
     std::vector<ShownBox> boxes;
+    // Runs on each box as it is seen, before it is dismissed.
+    std::function<void(QMessageBox*)> look;
 
 private:
     void Check()
@@ -62,6 +92,8 @@ private:
             return;
         box->setProperty("seen_by_test", true);
         boxes.push_back(DescribeBox(box));
+        if (look)
+            look(box);
         const QList<QAbstractButton*> buttons = box->buttons();
         if (buttons.isEmpty())
             box->reject();

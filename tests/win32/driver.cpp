@@ -11,13 +11,18 @@
 #endif
 #include <windows.h>
 
+#include "../support/behaviour.h"
+#include "probe.h"
+
 #include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,6 +38,16 @@ std::string Utf8(const std::wstring& wide)
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Wide(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
     return out;
 }
 
@@ -234,36 +249,44 @@ struct Capture {
     }
 };
 
-Capture CaptureClient(HWND window)
+// What a drawing makes of a bitmap of the given size, as colours row by row.
+Capture Drawn(int width, int height, const std::function<void(HDC memory, HDC screen)>& draw)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
     Capture c;
-    c.width = client.right;
-    c.height = client.bottom;
+    c.width = width;
+    c.height = height;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = c.width;
-    info.bmiHeader.biHeight = -c.height;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, c.width, c.height, screen, origin.x, origin.y, SRCCOPY);
+    draw(memory, screen);
     GdiFlush();
     const auto* p = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < c.width * c.height; ++i)
+    for (int i = 0; i < width * height; ++i)
         c.pixels.push_back(RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF));
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return c;
+}
+
+Capture CaptureClient(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return Drawn(client.right, client.bottom, [&](HDC memory, HDC screen) {
+        BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+    });
 }
 
 // A .bmp's first cell as colours, the bottom-left colour standing for the face: read from the
@@ -331,15 +354,21 @@ std::vector<POINT> FindCell(const Capture& capture, RECT within, const Cell& cel
 
 // The program under test
 
+std::wstring probe_library; // the probe, beside the driver
+
 struct Program {
     PROCESS_INFORMATION process{};
     HWND main = nullptr;
     HWND application = nullptr;
     HWND edit1 = nullptr, edit2 = nullptr, label1 = nullptr, label2 = nullptr, label3 = nullptr;
     HWND gcd = nullptr, lcm = nullptr, close = nullptr;
+    HHOOK probe = nullptr;
+    INT_PTR asked = 0;
 
     ~Program()
     {
+        if (probe != nullptr)
+            UnhookWindowsHookEx(probe);
         if (process.hProcess == nullptr)
             return;
         if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
@@ -442,15 +471,102 @@ struct Program {
     }
 
     HWND Box() const { return TopWindow(process.dwProcessId, L"#32770", true); }
+
+    // A control by its name in the description.
+    HWND Named(std::string_view name) const
+    {
+        const std::pair<std::string_view, HWND> controls[] = {
+            {"Edit1", edit1},   {"Edit2", edit2}, {"Label1", label1}, {"Label2", label2},
+            {"Label3", label3}, {"BitBtn1", gcd}, {"BitBtn2", lcm},   {"BitBtn3", close},
+        };
+        for (const auto& [spelt, control] : controls)
+            if (name == spelt)
+                return control;
+        return nullptr;
+    }
+
+    // The probe's answer to a question about the program's own process (probe.h), or nullopt if
+    // none comes.
+    std::optional<INT_PTR> Ask(ProbeQuestion question, LPARAM argument)
+    {
+        if (probe == nullptr) {
+            HMODULE library = LoadLibraryW(probe_library.c_str());
+            auto* hook = library == nullptr
+                             ? nullptr
+                             : reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, kProbeHook)));
+            if (hook != nullptr)
+                probe = SetWindowsHookExW(WH_GETMESSAGE, hook, library, process.dwThreadId);
+            if (probe == nullptr) {
+                Check(false, "the probe is hooked into the program", Utf8(probe_library));
+                return std::nullopt;
+            }
+        }
+        const INT_PTR sequence = ++asked;
+        PostMessageW(main, RegisterWindowMessageW(kProbeMessage), static_cast<WPARAM>(sequence << 8 | question),
+                     argument);
+        if (!Eventually([&] { return reinterpret_cast<INT_PTR>(GetPropW(main, kProbeSequence)) == sequence; }, 5000))
+            return std::nullopt;
+        return reinterpret_cast<INT_PTR>(GetPropW(main, kProbeAnswer)) - kProbeBias;
+    }
 };
 
 // What an error box shows.
 struct BoxContents {
     std::wstring caption, text;
     int buttons = 0;
+    int button = 0; // the last button's command
     bool icon = false;
+    HWND icon_control = nullptr;
     HWND owner = nullptr;
+    // The read-only edit that shows the text, in lines, and scrolls, in place of the static;
+    // null in the system's box.
+    HWND view = nullptr;
 };
+
+// A text as it reads, without the line ends that break it into lines.
+std::wstring Unbroken(const std::wstring& lines)
+{
+    std::wstring text;
+    for (wchar_t c : lines)
+        if (c != L'\r' && c != L'\n')
+            text += c;
+    return text;
+}
+
+// Whether every line of a multi-line edit ends inside it, so none is cut, and it can be scrolled
+// to its last line.
+bool EveryLineInSight(HWND edit)
+{
+    RECT client{};
+    GetClientRect(edit, &client);
+    const auto lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = 0; line < lines; ++line) {
+        const auto start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+        // Where the line's end stands: after its last character.
+        const auto at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(start + length), 0);
+        if (line + 1 < lines && static_cast<short>(LOWORD(at)) > client.right)
+            return false;
+    }
+    SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    const auto last = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(lines - 1), 0);
+    const auto at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(last), 0);
+    const short y = static_cast<short>(HIWORD(at));
+    return lines > 0 && y >= 0 && y < client.bottom;
+}
+
+// The whole text of a window, however long.
+std::wstring LongTextOf(HWND window)
+{
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &got);
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
 
 BoxContents Read(HWND box)
 {
@@ -460,14 +576,76 @@ BoxContents Read(HWND box)
     for (HWND child : Children(box)) {
         const std::wstring cls = ClassOf(child);
         const LONG style = GetWindowLongW(child, GWL_STYLE);
-        if (cls == L"Button")
+        if (cls == L"Button") {
             ++c.buttons;
-        else if (cls == L"Static" && (style & SS_TYPEMASK) == SS_ICON)
+            c.button = GetDlgCtrlID(child);
+        } else if (cls == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
             c.icon = c.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
-        else if (cls == L"Static" && !TextOf(child).empty())
+            c.icon_control = child;
+        } else if (cls == L"Static" && !TextOf(child).empty())
             c.text = TextOf(child);
+        else if (cls == L"Edit")
+            c.text = Unbroken(LongTextOf(child)), c.view = child;
     }
     return c;
+}
+
+// An icon as drawn on a background: its colours where it is opaque, nullopt where the background
+// shows through (or blends in).
+std::vector<std::optional<COLORREF>> IconPixels(HICON icon, int width, int height)
+{
+    const auto on = [&](COLORREF colour) {
+        return Drawn(width, height, [&](HDC memory, HDC) {
+            const RECT all{0, 0, width, height};
+            HBRUSH background = CreateSolidBrush(colour);
+            FillRect(memory, &all, background);
+            DeleteObject(background);
+            DrawIconEx(memory, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+        });
+    };
+    const Capture black = on(RGB(0, 0, 0)), white = on(RGB(255, 255, 255));
+    std::vector<std::optional<COLORREF>> pixels;
+    for (std::size_t i = 0; i < black.pixels.size(); ++i)
+        pixels.push_back(black.pixels[i] == white.pixels[i] ? std::optional<COLORREF>(black.pixels[i]) : std::nullopt);
+    return pixels;
+}
+
+// How many of the stock icon's opaque pixels the box's icon control shows otherwise: 0 when it
+// shows that icon. The icon is another process's handle, so it is compared as the screen shows it.
+int IconMismatches(HWND icon_control, LPCWSTR stock)
+{
+    const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+    const std::vector<std::optional<COLORREF>> want = IconPixels(LoadIconW(nullptr, stock), width, height);
+    const Capture shown = CaptureClient(icon_control);
+    if (shown.width < width || shown.height < height)
+        return width * height;
+    int mismatches = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto& pixel = want[static_cast<std::size_t>(y * width + x)];
+            mismatches += pixel && shown.At(x, y) != *pixel;
+        }
+    return mismatches;
+}
+
+// A box's button of the table by the command it gives: its text is the system language's.
+int ButtonId(std::string_view name)
+{
+    return name == "OK" ? IDOK : -1;
+}
+
+// The stop icon, not another of the system's box icons.
+void CheckStopIcon(const BoxContents& b)
+{
+    Check(b.icon, "the box has an icon");
+    if (b.icon_control == nullptr)
+        return;
+    int stop = 0;
+    Eventually([&] { return (stop = IconMismatches(b.icon_control, reinterpret_cast<LPCWSTR>(IDI_HAND))) == 0; }, 3000);
+    const int warning = IconMismatches(b.icon_control, reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION));
+    Check(stop == 0 && warning > 0, "the stop icon",
+          std::to_string(stop) + " pixels differ from the stop icon, " + std::to_string(warning)
+              + " from the warning icon");
 }
 
 std::wstring nodnok, noform, badform;
@@ -498,6 +676,23 @@ void StartUp()
         return;
     Check(GetWindow(p.main, GW_OWNER) == p.application, "the application window owns the main window");
     Check(GetWindow(p.application, GW_OWNER) == nullptr, "the application window has no owner");
+    // Its styles are what its taskbar button offers: a window menu and minimising, no sizing.
+    const auto app_style = static_cast<DWORD>(GetWindowLongW(p.application, GWL_STYLE));
+    const struct {
+        const char* name;
+        DWORD bit;
+        bool set;
+    } app_styles[] = {
+        {"WS_POPUP", WS_POPUP, true},
+        {"WS_CAPTION", WS_CAPTION, true},
+        {"WS_SYSMENU", WS_SYSMENU, true},
+        {"WS_MINIMIZEBOX", WS_MINIMIZEBOX, true},
+        {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX, false},
+        {"WS_THICKFRAME", WS_THICKFRAME, false},
+    };
+    for (const auto& a : app_styles)
+        Check(((app_style & a.bit) == a.bit) == a.set,
+              std::string("the application window ") + (a.set ? "has " : "has no ") + a.name);
     RECT app;
     GetWindowRect(p.application, &app);
     EqualInt(app.right - app.left, 0, "application window width");
@@ -699,42 +894,40 @@ void Pixels()
     Check(dotted > 10, "the focus rectangle is drawn 4 pixels inside", std::to_string(dotted) + " dots");
 }
 
-struct Command {
-    const char* name;
-    const wchar_t* first;
-    const wchar_t* second;
-    bool lcm;
-    std::wstring shown;
-};
+// A shown text of the table, its stand-ins as this program has them.
+std::wstring Shown(const char* text)
+{
+    return Wide(
+        behaviour::Expand(behaviour::Expand(text, "{decimal}", Utf8(std::wstring(1, decimal))), "{title}", "nodnok"));
+}
 
 void Results()
 {
-    const std::wstring big = std::wstring(L"4") + decimal + L"61168601198494E18";
-    const Command commands[] = {
-        {"НОД of 12 and 18", L"12", L"18", false, L"6"},
-        {"НОК of 12 and 18", L"12", L"18", true, L"36"},
-        {"НОД of -4 and 6", L"-4", L"6", false, L"2"},
-        {"НОК of -4 and 6", L"-4", L"6", true, L"-12"},
-        {"НОК of 2147483647 and 2147483646", L"2147483647", L"2147483646", true, big},
-    };
     Program p;
     if (!p.StartShown(nodnok))
         return;
-    for (const Command& c : commands) {
-        group_name = std::string("results, ") + c.name;
-        // Typed, then pressed with the mouse.
+    for (const behaviour::CommandResult& row : behaviour::kCommandResults) {
+        group_name = std::string("results, ") + row.name;
+        // Typed, then each command pressed with the mouse.
         p.Fill(L"", L"");
         SetFocus(nullptr);
         Click(CentreOf(p.edit1));
-        Type(c.first);
+        Type(Wide(row.first));
         Press(VK_TAB);
-        Type(c.second);
-        EqualText(TextOf(p.edit1), c.first, "Edit1 holds the typed text");
-        Click(CentreOf(c.lcm ? p.lcm : p.gcd));
-        HWND shown = c.lcm ? p.label2 : p.label1;
-        Eventually([&] { return TextOf(shown) == c.shown; }, 5000);
-        EqualText(TextOf(shown), c.shown, "the result box");
-        Check(p.Focus() == (c.lcm ? p.lcm : p.gcd), "the pressed button has the focus");
+        Type(Wide(row.second));
+        EqualText(TextOf(p.edit1), Wide(row.first), "Edit1 holds the typed text");
+        EqualText(TextOf(p.edit2), Wide(row.second), "Edit2 holds the typed text");
+        const struct {
+            const char* name;
+            HWND button, box;
+            const char* shown;
+        } commands[] = {{"НОД", p.gcd, p.label1, row.gcd}, {"НОК", p.lcm, p.label2, row.lcm}};
+        for (const auto& c : commands) {
+            Click(CentreOf(c.button));
+            Eventually([&] { return TextOf(c.box) == Shown(c.shown); }, 5000);
+            EqualText(TextOf(c.box), Shown(c.shown), std::string(c.name) + "'s result box");
+            Check(p.Focus() == c.button, std::string("the pressed ") + c.name + " has the focus");
+        }
     }
     group_name = "results";
     // The other box is untouched by a command.
@@ -752,114 +945,152 @@ void Results()
     Check(ink > 5 && c.At(r.left + 20, r.bottom - 2) == RGB(128, 255, 255), "the result is drawn on the cyan box");
 }
 
-void Keyboard()
+// A key of the table as virtual keys: the modifiers to hold, then the key.
+std::optional<std::pair<WORD, std::vector<WORD>>> VirtualKey(std::string_view keys)
 {
-    Program p;
-    if (!p.StartShown(nodnok))
+    const behaviour::KeyParts parts = behaviour::SplitKey(keys);
+    std::vector<WORD> modifiers;
+    if (parts.shift)
+        modifiers.push_back(VK_SHIFT);
+    if (parts.ctrl)
+        modifiers.push_back(VK_CONTROL);
+    if (parts.alt)
+        modifiers.push_back(VK_MENU);
+    const std::pair<std::string_view, WORD> named[] = {
+        {"Tab", VK_TAB},   {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Esc", VK_ESCAPE}, {"Up", VK_UP},
+        {"Down", VK_DOWN}, {"Left", VK_LEFT},    {"Right", VK_RIGHT}, {"F4", VK_F4},
+    };
+    for (const auto& [spelt, vk] : named)
+        if (parts.key == spelt)
+            return std::pair(vk, modifiers);
+    if (parts.key.size() == 1 && parts.key[0] >= 'A' && parts.key[0] <= 'Z')
+        return std::pair(static_cast<WORD>(parts.key[0]), modifiers);
+    return std::nullopt;
+}
+
+std::pair<int, int> Selection(HWND edit)
+{
+    const auto packed = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
+    return {LOWORD(packed), HIWORD(packed)};
+}
+
+// One row of the keyboard table in a running program.
+void KeyRow(Program& p, const behaviour::Key& key)
+{
+    group_name = std::string("keyboard, ") + key.name;
+    const auto vk = VirtualKey(key.keys);
+    HWND on = p.Named(key.on);
+    HWND target = key.target[0] == '\0' ? nullptr : p.Named(key.target);
+    if (!vk || on == nullptr || (key.target[0] != '\0' && target == nullptr)) {
+        Check(false, "the row names keys and controls the driver knows");
         return;
-    const std::vector<HWND> order = {p.edit1, p.edit2, p.gcd, p.lcm, p.close};
-    const char* names[] = {"Edit1", "Edit2", "BitBtn1", "BitBtn2", "BitBtn3"};
-    for (bool backward : {false, true}) {
-        for (std::size_t i = 0; i < order.size() + 1; ++i) {
-            const std::size_t from = backward ? (order.size() * 2 - i) % order.size() : i % order.size();
-            const std::size_t to = backward ? (from + order.size() - 1) % order.size() : (from + 1) % order.size();
-            if (p.Focus() != order[from])
-                break;
-            Press(VK_TAB, backward ? std::vector<WORD>{VK_SHIFT} : std::vector<WORD>{});
-            Eventually([&] { return p.Focus() == order[to]; }, 3000);
-            Check(p.Focus() == order[to],
-                  std::string(backward ? "Shift+Tab" : "Tab") + " from " + names[from] + " goes to " + names[to]);
-        }
     }
-
-    struct Arrow {
-        const char* name;
-        HWND Program::*from;
-        WORD key;
-        HWND Program::*to;
-    };
-    const Arrow arrows[] = {
-        {"Down on НОД", &Program::gcd, VK_DOWN, &Program::lcm},
-        {"Right on НОК", &Program::lcm, VK_RIGHT, &Program::close},
-        {"Up on НОД", &Program::gcd, VK_UP, &Program::edit2},
-        {"Left on НОК", &Program::lcm, VK_LEFT, &Program::gcd},
-        {"Down on Close wraps", &Program::close, VK_DOWN, &Program::edit1},
-    };
-    for (const Arrow& a : arrows) {
-        p.FocusOn(p.*(a.from));
-        Press(a.key);
-        Eventually([&] { return p.Focus() == p.*(a.to); }, 3000);
-        Check(p.Focus() == p.*(a.to), a.name);
-    }
-
-    // Entering an edit by keyboard takes its whole text; clicking does not.
     p.Fill(L"12", L"18");
-    p.FocusOn(p.gcd);
-    Press(VK_TAB, {VK_SHIFT});
-    Eventually([&] { return p.Focus() == p.edit2; }, 3000);
-    const auto selection = [&](HWND edit) {
-        const auto packed = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
-        return std::pair<int, int>(LOWORD(packed), HIWORD(packed));
-    };
-    Check(selection(p.edit2) == std::pair<int, int>(0, 2), "Shift+Tab into Edit2 selects its whole text");
-    RECT r;
-    GetWindowRect(p.edit1, &r);
-    Click({r.left + 4, (r.top + r.bottom) / 2});
-    Eventually([&] { return p.Focus() == p.edit1; }, 3000);
-    const auto clicked = selection(p.edit1);
-    Check(p.Focus() == p.edit1 && clicked.first == clicked.second, "a click into Edit1 selects nothing");
-
-    // Keys that press nothing.
-    struct Nothing {
-        const char* name;
-        HWND Program::*on;
-        WORD key;
-    };
-    const Nothing nothing[] = {
-        {"Enter in Edit1", &Program::edit1, VK_RETURN}, {"Enter in Edit2", &Program::edit2, VK_RETURN},
-        {"Esc in Edit1", &Program::edit1, VK_ESCAPE},   {"Esc on НОД", &Program::gcd, VK_ESCAPE},
-        {"Esc on Close", &Program::close, VK_ESCAPE},   {"N on НОД: no accelerator", &Program::gcd, 'N'},
-    };
-    for (const Nothing& n : nothing) {
-        p.Fill(L"12", L"18");
-        SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        p.FocusOn(p.*(n.on));
-        Press(n.key);
+    SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    // Reached by the keyboard, from elsewhere, which selects an edit's text.
+    if (p.Focus() == on)
+        Press(VK_TAB);
+    if (!p.FocusOn(on)) {
+        Check(false, std::string("Tab reaches ") + key.on);
+        return;
+    }
+    Press(vk->first, vk->second);
+    switch (key.outcome) {
+    case behaviour::Outcome::kFocus: {
+        Eventually([&] { return p.Focus() == target; }, 3000);
+        Check(p.Focus() == target, std::string("the focus moves to ") + key.target);
+        if (ClassOf(target) == L"Edit") {
+            const std::pair<int, int> whole(0, static_cast<int>(TextOf(target).size()));
+            Check(Selection(target) == whole, std::string(key.target) + "'s whole text is selected");
+        }
+        break;
+    }
+    case behaviour::Outcome::kPress: {
+        HWND box = target == p.gcd ? p.label1 : p.label2;
+        Eventually([&] { return TextOf(box) == Wide(key.text); }, 5000);
+        EqualText(TextOf(box), Wide(key.text), std::string(key.target) + " is pressed");
+        break;
+    }
+    case behaviour::Outcome::kNothing:
         Sleep(300);
         Check(TextOf(p.label1).empty() && TextOf(p.label2).empty() && !p.Ended(0) && p.Box() == nullptr,
-              std::string(n.name) + " presses nothing");
+              "nothing is pressed");
+        break;
+    case behaviour::Outcome::kType:
+        Sleep(200);
+        Check(!p.Ended(0), "the program goes on");
+        EqualText(TextOf(on), Wide(key.text), std::string(key.on) + "'s text");
+        break;
+    case behaviour::Outcome::kClose: {
+        const bool ended = p.Ended();
+        Check(ended, "the program ends");
+        if (ended)
+            EqualInt(p.ExitCode(), 0, "exit code");
+        break;
     }
+    }
+}
 
-    // Keys that press the focused button.
-    struct Pressing {
-        const char* name;
-        HWND Program::*on;
-        WORD key;
-        HWND Program::*box;
-        const wchar_t* shown;
-    };
-    const Pressing pressing[] = {
-        {"Enter on НОД", &Program::gcd, VK_RETURN, &Program::label1, L"6"},
-        {"Space on НОД", &Program::gcd, VK_SPACE, &Program::label1, L"6"},
-        {"Enter on НОК", &Program::lcm, VK_RETURN, &Program::label2, L"36"},
-        {"Space on НОК", &Program::lcm, VK_SPACE, &Program::label2, L"36"},
-    };
-    for (const Pressing& k : pressing) {
+void Keyboard()
+{
+    {
+        Program p;
+        if (!p.StartShown(nodnok))
+            return;
+        for (const behaviour::Key& key : behaviour::kKeys)
+            if (key.outcome != behaviour::Outcome::kClose)
+                KeyRow(p, key);
+
+        group_name = "keyboard";
+        // A click places the caret and selects nothing.
         p.Fill(L"12", L"18");
-        SendMessageW(p.*(k.box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        p.FocusOn(p.*(k.on));
-        Press(k.key);
-        Eventually([&] { return TextOf(p.*(k.box)) == k.shown; }, 5000);
-        EqualText(TextOf(p.*(k.box)), k.shown, k.name);
-    }
+        p.FocusOn(p.gcd);
+        RECT r;
+        GetWindowRect(p.edit1, &r);
+        Click({r.left + 4, (r.top + r.bottom) / 2});
+        Eventually([&] { return p.Focus() == p.edit1; }, 3000);
+        const auto clicked = Selection(p.edit1);
+        Check(p.Focus() == p.edit1 && clicked.first == clicked.second, "a click into Edit1 selects nothing");
 
-    // C is typed into an edit.
-    p.Fill(L"", L"");
-    p.FocusOn(p.edit1);
-    Press('C');
-    Sleep(200);
-    Check(!p.Ended(0) && TextOf(p.edit1) == L"c", "C in Edit1 is typed", Utf8(TextOf(p.edit1)));
+        // What the dialog manager sends for the arrows on Windows (Wine's sends nothing), sent here
+        // by hand: wParam 0 the next control, 1 the previous; with lParam set, the control wParam.
+        struct Next {
+            const char* name;
+            HWND Program::*from;
+            WPARAM wparam;
+            LPARAM lparam;
+            HWND Program::*to;
+        };
+        const Next nexts[] = {
+            {"WM_NEXTDLGCTL 0 on НОД: the next", &Program::gcd, 0, 0, &Program::lcm},
+            {"WM_NEXTDLGCTL 1 on НОД: the previous", &Program::gcd, 1, 0, &Program::edit2},
+            {"WM_NEXTDLGCTL 0 on Close wraps", &Program::close, 0, 0, &Program::edit1},
+            {"WM_NEXTDLGCTL 1 in Edit1 wraps", &Program::edit1, 1, 0, &Program::close},
+        };
+        for (const Next& n : nexts) {
+            group_name = std::string("keyboard, ") + n.name;
+            if (p.Focus() == p.*(n.from))
+                Press(VK_TAB);
+            p.FocusOn(p.*(n.from));
+            PostMessageW(p.main, WM_NEXTDLGCTL, n.wparam, n.lparam);
+            Eventually([&] { return p.Focus() == p.*(n.to); }, 3000);
+            Check(p.Focus() == p.*(n.to), "the focus moves there");
+        }
+        group_name = "keyboard, WM_NEXTDLGCTL to a named control";
+        p.FocusOn(p.edit1);
+        PostMessageW(p.main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(p.lcm), TRUE);
+        Eventually([&] { return p.Focus() == p.lcm; }, 3000);
+        Check(p.Focus() == p.lcm, "the focus moves to НОК");
+    }
+    // The keys that close the window, each in a program of its own.
+    for (const behaviour::Key& key : behaviour::kKeys) {
+        if (key.outcome != behaviour::Outcome::kClose)
+            continue;
+        Program p;
+        if (p.StartShown(nodnok))
+            KeyRow(p, key);
+    }
 }
 
 // A double click on a button is two clicks: the second, reported as a double click, runs the
@@ -884,38 +1115,23 @@ void DoubleClick()
           "the second click of a double click runs it again");
 }
 
-struct Failing {
-    const char* name;
-    const wchar_t* first;
-    const wchar_t* second;
-    bool lcm;
-    const wchar_t* message;
-};
-
-void Errors(bool russian)
+void Errors()
 {
-    std::vector<Failing> cases = {
-        {"12a in Edit2", L"12", L"12a", false, L"'12a' is not a valid integer value."},
-        {"both empty", L"", L"", false, L"'' is not a valid integer value."},
-        {"both invalid", L"x", L"y", true, L"'x' is not a valid integer value."},
-        {"blanks kept", L" 7 ", L"5", true, L"' 7 ' is not a valid integer value."},
-        {"markup", L"<b>1</b>", L"5", false, L"'<b>1</b>' is not a valid integer value."},
-        {"0 and 5, GCD", L"0", L"5", false, L"Division by zero."},
-        {"0 and 5, LCM", L"0", L"5", true, L"Division by zero."},
-        {"overflow", L"-2147483648", L"-1", false, L"Integer overflow."},
-    };
-    // A Cyrillic letter is a byte of the ANSI code page only where that is Cyrillic.
-    if (russian)
-        cases.push_back({"Cyrillic", L"12я", L"5", false, L"'12я' is not a valid integer value."});
     Program p;
     if (!p.StartShown(nodnok))
         return;
-    for (const Failing& f : cases) {
-        group_name = std::string("error box, ") + f.name;
-        p.Fill(f.first, f.second);
+    const behaviour::BoxLook& look = behaviour::kCommandErrorLook;
+    for (const behaviour::ErrorBox& row : behaviour::kErrorBoxes) {
+        group_name = std::string("error box, ") + row.name;
+        // The typed letters are bytes of the ANSI code page only where it has them.
+        if (row.code_page != 0 && GetACP() != static_cast<UINT>(row.code_page)) {
+            std::printf("skip %s: the ANSI code page is not %d\n", group_name.c_str(), row.code_page);
+            continue;
+        }
+        p.Fill(Wide(row.first), Wide(row.second));
         SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"before"));
         SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"before"));
-        HWND button = f.lcm ? p.lcm : p.gcd;
+        HWND button = p.Named(row.button);
         p.FocusOn(button);
         Press(VK_SPACE);
         HWND box = nullptr;
@@ -925,10 +1141,12 @@ void Errors(bool russian)
         }
         Sleep(100);
         const BoxContents b = Read(box);
-        EqualText(b.text, f.message, "text");
-        EqualText(b.caption, L"nodnok", "caption is the title");
+        EqualText(b.text, Wide(row.text), "text");
+        EqualText(b.caption, Shown(look.caption), "caption is the title");
         EqualInt(b.buttons, 1, "one button");
-        Check(b.icon, "the stop icon");
+        // Its text is the system's language's; what it does is OK's.
+        EqualInt(b.button, ButtonId(look.button), std::string("the button is ") + look.button);
+        CheckStopIcon(b);
         Check(b.owner == p.main, "owned by the main window");
         Check(!IsWindowEnabled(p.main), "the main window takes no input while it is shown");
         Press(VK_RETURN);
@@ -936,7 +1154,7 @@ void Errors(bool russian)
         Eventually([&] { return p.Focus() == button; }, 3000);
         Check(p.Active() == p.main, "the main window is active again");
         Check(p.Focus() == button, "the focus is back on the pressed button");
-        EqualText(TextOf(f.lcm ? p.label2 : p.label1), L"before", "the result box is unchanged");
+        EqualText(TextOf(button == p.lcm ? p.label2 : p.label1), L"before", "the result box is unchanged");
     }
 }
 
@@ -945,45 +1163,11 @@ struct Closing {
     std::function<void(Program&)> close;
 };
 
+// The ways of closing that are no key of the window (those are in the keyboard table).
 void Closings()
 {
     const Closing ways[] = {
         {"the Close button, clicked", [](Program& p) { Click(CentreOf(p.close)); }},
-        {"Enter on the Close button",
-         [](Program& p) {
-             p.FocusOn(p.close);
-             Press(VK_RETURN);
-         }},
-        {"Space on the Close button",
-         [](Program& p) {
-             p.FocusOn(p.close);
-             Press(VK_SPACE);
-         }},
-        {"Alt+C in Edit1",
-         [](Program& p) {
-             p.FocusOn(p.edit1);
-             Press('C', {VK_MENU});
-         }},
-        {"Alt+C on НОД",
-         [](Program& p) {
-             p.FocusOn(p.gcd);
-             Press('C', {VK_MENU});
-         }},
-        {"C on НОК",
-         [](Program& p) {
-             p.FocusOn(p.lcm);
-             Press('C');
-         }},
-        {"C on Close",
-         [](Program& p) {
-             p.FocusOn(p.close);
-             Press('C');
-         }},
-        {"Alt+F4",
-         [](Program& p) {
-             p.FocusOn(p.gcd);
-             Press(VK_F4, {VK_MENU});
-         }},
         {"the close box",
          [](Program& p) {
              // Where the frame says its close box is.
@@ -1034,7 +1218,9 @@ void StartupFailures()
         const std::wstring* exe;
         std::wstring text_starts;
     };
-    const Case cases[] = {{"missing description", &noform, L"Resource TFORM1 not found."},
+    const behaviour::BoxLook& look = behaviour::kStartupErrorLook;
+    const Case cases[] = {{"missing description", &noform,
+                           Wide(behaviour::Expand(behaviour::kMissingDescriptionText, "{resource}", "TFORM1"))},
                           {"damaged description", &badform, L"Error reading TFORM1: "}};
     for (const Case& c : cases) {
         group_name = c.name;
@@ -1048,10 +1234,11 @@ void StartupFailures()
         }
         Sleep(100);
         const BoxContents b = Read(box);
-        EqualText(b.caption, L"Application Error", "caption");
+        EqualText(b.caption, Wide(look.caption), "caption");
         Check(b.text.rfind(c.text_starts, 0) == 0, "text", Utf8(b.text));
         EqualInt(b.buttons, 1, "one button");
-        Check(b.icon, "the stop icon");
+        EqualInt(b.button, ButtonId(look.button), std::string("the button is ") + look.button);
+        CheckStopIcon(b);
         Check(TopWindow(p.process.dwProcessId, L"TForm1", true) == nullptr, "no main window is shown");
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         Check(p.Ended(), "the program ends once it is dismissed");
@@ -1062,18 +1249,13 @@ void StartupFailures()
 // The title comes from the executable's file name.
 void Titles()
 {
-    struct Case {
-        const wchar_t* file;
-        const wchar_t* title;
-    };
-    const Case cases[] = {{L"GCD.EXE", L"Gcd"}, {L"my.calc.exe", L"my"}, {L"NoDnOk.exe", L"Nodnok"}};
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring dir = std::wstring(temp) + L"nodnok-titles\\";
     CreateDirectoryW(dir.c_str(), nullptr);
-    for (const Case& c : cases) {
-        group_name = "title of " + Utf8(c.file);
-        const std::wstring copy = dir + c.file;
+    for (const behaviour::Title& row : behaviour::kTitles) {
+        group_name = std::string("title of ") + row.file;
+        const std::wstring copy = dir + Wide(row.file);
         if (!CopyFileW(nodnok.c_str(), copy.c_str(), FALSE)) {
             Check(false, "copying the program");
             continue;
@@ -1081,13 +1263,15 @@ void Titles()
         {
             Program p;
             if (p.StartShown(copy)) {
-                EqualText(TextOf(p.application), c.title, "application window's caption");
+                EqualText(TextOf(p.application), Wide(row.title), "application window's caption");
                 p.Fill(L"1", L"x");
                 p.FocusOn(p.gcd);
                 Press(VK_SPACE);
                 HWND box = nullptr;
                 if (Eventually([&] { return (box = p.Box()) != nullptr; }, 10000)) {
-                    EqualText(TextOf(box), c.title, "the error box's caption");
+                    const std::string caption =
+                        behaviour::Expand(behaviour::kCommandErrorLook.caption, "{title}", row.title);
+                    EqualText(TextOf(box), Wide(caption), "the error box's caption");
                     PostMessageW(box, WM_COMMAND, IDOK, 0);
                 }
             }
@@ -1125,17 +1309,33 @@ void LocaleChange()
             EqualText(TextOf(fresh.label2), after, "a program started after the change reads the new symbol");
         }
     }
+    // The running program, told of the change. Wine keeps a process's locale data from its start,
+    // so the probe makes the change in the program's own process too (on Windows it already sees
+    // it); then the system's announcement. The section's name is matched whatever its case, as
+    // the system matches it: the regional settings send "intl", other programs "Intl".
     p.Foreground();
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
-                        &result);
-    SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    Click(CentreOf(p.lcm));
-    // Wine keeps a process's locale data from its start, so there only a new process shows it.
-    if (!UnderWine()) {
-        Eventually([&] { return TextOf(p.label2) == after; }, 5000);
-        EqualText(TextOf(p.label2), after, "the new symbol after the change");
+    // Each time the other symbol than the box shows, so no row passes on what was read before.
+    wchar_t shown_symbol = decimal;
+    for (const wchar_t* section : {L"intl", L"Intl", L"INTL"}) {
+        group_name = "locale, WM_SETTINGCHANGE \"" + Utf8(section) + "\"";
+        const wchar_t symbol = shown_symbol == L',' ? L'.' : L',';
+        if (p.Ask(kSetDecimal, symbol) != 1) {
+            Check(false, "the probe sets the symbol in the program's process");
+            continue;
+        }
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG,
+                            5000, &result);
+        SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        Click(CentreOf(p.lcm));
+        const std::wstring want = std::wstring(L"4") + symbol + L"61168601198494E18";
+        Eventually([&] { return TextOf(p.label2) == want; }, 5000);
+        const std::wstring got = TextOf(p.label2);
+        EqualText(got, want, "the symbol read again");
+        if (got.size() > 1)
+            shown_symbol = got[1];
     }
+    group_name = "locale";
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original);
     SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
                         &result);
@@ -1211,6 +1411,172 @@ void CopyMenu()
     Check(shows, "hovering the rounded multiple shows a tooltip");
     if (shows)
         EqualText(TextOf(tip), L"4611686011984936962", "the tooltip is the whole multiple");
+}
+
+void PutOnClipboard(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory != nullptr) {
+        std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcWork;
+}
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+           && inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + ","
+           + std::to_string(r.bottom);
+}
+
+// A long paste into the first edit, then НОД: the box fits the work area with its button on the
+// screen and holds the whole message, in the system's box where that can show it, else in one
+// whose text wraps anywhere and scrolls.
+void LongText()
+{
+    struct Paste {
+        const char* name;
+        std::size_t length; // of the text pasted
+        std::size_t kept;   // what the edit keeps of it
+        bool scrolls;
+    };
+    const Paste pastes[] = {
+        {"a short text, the system's box", 12, 12, false},
+        {"one word wider than the box", 300, 300, true},
+        {"a million characters, the edit keeps 30,000", 1000000, 30000, true},
+    };
+    Program p;
+    if (!p.StartShown(nodnok))
+        return;
+    for (const Paste& paste : pastes) {
+        group_name = std::string("long text, ") + paste.name;
+        p.Fill(L"", L"5");
+        PutOnClipboard(std::wstring(paste.length, L'7') + L"x");
+        p.FocusOn(p.edit1);
+        Press('V', {VK_CONTROL});
+        HWND box = nullptr;
+        const ULONGLONG pasting = GetTickCount64();
+        const bool pasted = Eventually([&] { return LongTextOf(p.edit1).size() >= paste.kept; });
+        Check(pasted, "the edit takes the paste",
+              std::to_string(LongTextOf(p.edit1).size()) + " characters after "
+                  + std::to_string(GetTickCount64() - pasting) + " ms");
+        // A click: Tab out of an edit that holds 30,000 characters is slow under Wine, and keys
+        // pressed meanwhile would land elsewhere.
+        Click(CentreOf(p.gcd));
+        if (!Eventually([&] { return (box = p.Box()) != nullptr; })) {
+            Check(false, "an error box appears");
+            continue;
+        }
+        Sleep(200);
+        const BoxContents b = Read(box);
+        const std::wstring typed = std::wstring(paste.kept, L'7') + (paste.kept < paste.length ? L"" : L"x");
+        const std::wstring message = L"'" + typed + L"' is not a valid integer value.";
+        EqualInt(static_cast<long long>(b.text.size()), static_cast<long long>(message.size()),
+                 "the whole message is there");
+        Check(b.text == message, "the text is the message");
+        Check((b.view != nullptr) == paste.scrolls, paste.scrolls ? "in a scrolling text" : "in the system's box");
+        if (b.view != nullptr)
+            Check(EveryLineInSight(b.view), "no line is cut, and the last can be scrolled to");
+        EqualText(b.caption, L"nodnok", "caption is the title");
+        EqualInt(b.buttons, 1, "one button");
+        Check(b.icon, "the stop icon");
+        Check(b.owner == p.main, "owned by the main window");
+        Check(!IsWindowEnabled(p.main), "the main window takes no input while it is shown");
+        RECT frame{}, button{};
+        GetWindowRect(box, &frame);
+        const RECT area = WorkAreaOf(p.main);
+        Check(Inside(frame, area), "the box is inside the work area", Describe(frame) + " in " + Describe(area));
+        for (HWND child : Children(box))
+            if (ClassOf(child) == L"Button")
+                GetWindowRect(child, &button);
+        Check(Inside(button, frame) && Inside(button, area) && button.right > button.left,
+              "its button is on the screen", Describe(button));
+        Press(VK_RETURN);
+        Check(Eventually([&] { return p.Box() == nullptr; }, 5000), "Enter dismisses it");
+        Eventually([&] { return p.Focus() == p.gcd; }, 3000);
+        Check(p.Focus() == p.gcd, "the focus is back on the pressed button");
+    }
+}
+
+// The keyboard's way to a result box's copy menu: Shift+F10 or the Menu key on the button that
+// fills the box.
+void KeyboardMenu()
+{
+    Program p;
+    if (!p.StartShown(nodnok))
+        return;
+    p.Fill(L"2147483647", L"2147483646");
+    for (HWND button : {p.gcd, p.lcm}) {
+        p.FocusOn(button);
+        Press(VK_SPACE);
+    }
+    const std::wstring rounded = std::wstring(L"4") + decimal + L"61168601198494E18";
+    Eventually([&] { return TextOf(p.label2) == rounded; }, 5000);
+    struct Request {
+        const char* name;
+        HWND Program::*button;
+        WORD key;
+        std::vector<WORD> modifiers;
+        HWND Program::*box; // whose menu opens; null: none
+        int downs;          // a menu opened by keyboard has no item chosen until an arrow key
+        std::wstring copied;
+    };
+    const Request requests[] = {
+        {"Shift+F10 on НОД", &Program::gcd, VK_F10, {VK_SHIFT}, &Program::label1, 1, L"1"},
+        {"the Menu key on НОД", &Program::gcd, VK_APPS, {}, &Program::label1, 1, L"1"},
+        {"Shift+F10 on НОК", &Program::lcm, VK_F10, {VK_SHIFT}, &Program::label2, 1, rounded},
+        {"the Menu key on НОК, the exact one", &Program::lcm, VK_APPS, {}, &Program::label2, 2, L"4611686011984936962"},
+        {"Shift+F10 on Close", &Program::close, VK_F10, {VK_SHIFT}, nullptr, 0, L""},
+    };
+    for (const Request& r : requests) {
+        group_name = std::string("keyboard menu, ") + r.name;
+        ClearClipboard();
+        p.FocusOn(p.*(r.button));
+        Press(r.key, r.modifiers);
+        HWND menu = nullptr;
+        const bool opened =
+            Eventually([&] { return (menu = TopWindow(p.process.dwProcessId, L"#32768", true)) != nullptr; },
+                       r.box != nullptr ? 5000 : 1000);
+        if (r.box == nullptr) {
+            Check(!opened, "no menu opens");
+            if (opened)
+                Press(VK_ESCAPE);
+            continue;
+        }
+        Check(opened, "a menu opens");
+        if (!opened)
+            continue;
+        RECT at{}, box{};
+        GetWindowRect(menu, &at);
+        GetWindowRect(p.*(r.box), &box);
+        Check(at.left == box.left && at.top == box.bottom, "under the box it copies from",
+              Describe(at) + " for " + Describe(box));
+        for (int i = 0; i < r.downs; ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+        Eventually([&] { return ClipboardText() == r.copied; }, 3000);
+        EqualText(ClipboardText(), r.copied, "the chosen item copies");
+        Check(p.Focus() == p.*(r.button), "the focus stays on the button");
+    }
 }
 
 std::wstring AccessibleText(HWND control, bool value)
@@ -1327,6 +1693,29 @@ void Scaling()
         EqualInt(r.bottom - r.top, scaled(place.height), std::string(place.name) + " scaled height");
     }
     Check(ControlAt(main, scaled(32), scaled(16)) != nullptr, "Label3 at its scaled place");
+
+    // The heights the program asks its fonts for, which Wine's raster fonts may not show (at 120
+    // pixels per inch it gives the same face for -11 as for -14): the form's font follows the
+    // resolution, the controls' own fonts the "0".
+    p.main = main;
+    const struct {
+        const char* name;
+        int x, y;
+        int height;
+    } fonts[] = {
+        {"Edit1, in the form's font", 128, 40, MulDiv(-11, ppi, 96)},
+        {"BitBtn1, in the form's font", 32, 144, MulDiv(-11, ppi, 96)},
+        {"BitBtn3, in a font of its own", 32, 256, scaled(-13)},
+    };
+    for (const auto& f : fonts) {
+        HWND control = ControlAt(main, scaled(f.x), scaled(f.y));
+        if (control == nullptr)
+            continue;
+        const std::optional<INT_PTR> height = p.Ask(kFontHeight, reinterpret_cast<LPARAM>(control));
+        Check(height.has_value(), std::string(f.name) + ": the probe answers");
+        if (height)
+            EqualInt(*height, f.height, std::string(f.name) + ": the font's character height");
+    }
 }
 
 // Minimising the main window minimises the application to its taskbar button; restoring that
@@ -1358,6 +1747,10 @@ int wmain(int argc, wchar_t** argv)
     // Coordinates as the program itself has them: it declares itself aware of the resolution.
     SetProcessDPIAware();
     nodnok = argv[1];
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    probe_library = self;
+    probe_library = probe_library.substr(0, probe_library.find_last_of(L'\\') + 1) + L"nodnok-probe.dll";
     noform = argv[2];
     badform = argv[3];
     decimal = argv[4][0];
@@ -1367,11 +1760,12 @@ int wmain(int argc, wchar_t** argv)
     } groups[] = {
         {"startup", StartUp},         {"pixels", Pixels},
         {"results", Results},         {"keyboard", Keyboard},
-        {"doubleclick", DoubleClick}, {"errors", [] { Errors(GetACP() == 1251); }},
+        {"doubleclick", DoubleClick}, {"errors", Errors},
         {"closing", Closings},        {"startupfailures", StartupFailures},
         {"titles", Titles},           {"locale", LocaleChange},
         {"copymenu", CopyMenu},       {"accessibility", Accessibility},
         {"scaling", Scaling},         {"minimising", Minimising},
+        {"longtext", LongText},       {"keyboardmenu", KeyboardMenu},
     };
     for (const auto& g : groups) {
         bool chosen = argc == 5;

@@ -29,7 +29,8 @@ export LANG=$locale LC_ALL=$locale
 decimal=.
 case $locale in ru_RU*) decimal=, ;; esac
 
-timeout 900 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+# Through wine-run, which starts the driver again if Wine fails to create its process.
+timeout 900 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
   "$decimal" </dev/null || fail "the driver's checks in $locale (exit $?)"
 
 # At 120 pixels per inch the window scales itself; the resolution is the prefix's, so it is put
@@ -37,9 +38,21 @@ timeout 900 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform"
 if [ "$locale" = C.UTF-8 ]; then
   desktop='HKCU\Control Panel\Desktop'
   wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f </dev/null >/dev/null 2>&1
-  timeout 300 wine "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+  timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
     "$decimal" scaling </dev/null || fail "the driver's checks at 120 pixels per inch (exit $?)"
   wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
+fi
+
+# A right-to-left text reaches the program only through a Hebrew code page: the error boxes under
+# one, in the locale Wine takes it from.
+if [ "$locale" = C.UTF-8 ]; then
+  if locale -a 2>/dev/null | grep -qix he_IL.utf8; then
+    LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" \
+      "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" . errors </dev/null \
+      || fail "the driver's error boxes in he_IL.UTF-8 (exit $?)"
+  else
+    fail "errors: the locale he_IL.UTF-8 is not generated (scripts/install-deps makes it)"
+  fi
 fi
 
 # The icons, as the X server has them: Wine does not answer WM_GETICON for another process.

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -36,13 +37,24 @@ void ShowPopupMenu(QWidget& over, std::vector<TMenuItem> items)
 
 bool RunContextPopup(TControl& control, QContextMenuEvent& event)
 {
-    if (!control.OnContextPopup)
+    TControl* target = &control;
+    auto* target_widget = dynamic_cast<QWidget*>(control.KeyboardPopupTarget);
+    if (event.reason() == QContextMenuEvent::Keyboard && target_widget != nullptr)
+        target = control.KeyboardPopupTarget;
+    if (!target->OnContextPopup)
         return false;
     event.accept();
-    request_at = event.globalPos();
-    RunHandler([&control] { control.OnContextPopup(&control); });
+    // From the keyboard on another control: under the control whose menu it is.
+    request_at =
+        target == &control ? event.globalPos() : target_widget->mapToGlobal(QPoint(0, target_widget->height()));
+    RunHandler([target] { target->OnContextPopup(target); });
     request_at.reset();
     return true;
+}
+
+bool IsContextMenuKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
 }
 
 } // namespace forms

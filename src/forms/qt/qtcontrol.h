@@ -8,6 +8,7 @@
 #include "forms/tcontrols.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 
 #include <string>
 #include <vector>
@@ -27,6 +28,19 @@ protected:
     {
         if (!RunContextPopup(*this, *event))
             Widget::contextMenuEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!IsContextMenuKey(*event)) {
+            Widget::keyPressEvent(event);
+            return;
+        }
+        // The request the Menu key makes, at the same place.
+        const QPoint centre = this->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, this->mapToGlobal(centre));
+        contextMenuEvent(&request);
+        event->accept();
     }
 };
 

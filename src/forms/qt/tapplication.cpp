@@ -6,6 +6,7 @@
 #include "forms/qt/accessibility.h"
 #include "forms/qt/classiclook.h"
 #include "forms/qt/displaycheck.h"
+#include "forms/qt/errorbox.h"
 #include "forms/qt/picture.h"
 #include "forms/qt/sessionend.h"
 #include "forms/qt/text.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyle>
@@ -135,12 +135,9 @@ void EndProgram()
     display.own_app.reset();
 }
 
-void ShowErrorBox(TFormWindow* owner, const std::string& caption, const std::string& text)
+void ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text)
 {
-    // Plain text, so an edit's "<b>" stays as typed.
-    QMessageBox box(QMessageBox::Critical, FromWindowText(caption), FromWindowText(text), QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowMessageBox(FromWindowText(caption), FromWindowText(Utf8DisplayText(text)), owner);
 }
 
 TFormWindow* ActiveWindow()

@@ -158,7 +158,7 @@ void QtBitBtn::keyPressEvent(QKeyEvent* event)
         click();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
+    QtControl::keyPressEvent(event);
 }
 
 void QtBitBtn::Click()

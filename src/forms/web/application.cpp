@@ -5,6 +5,7 @@
 // box is a modal dialog that stays up after ShowErrorBox returns, with the page behind it inert
 // until it is dismissed.
 #include "forms/backend.h"
+#include "forms/dispatch.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
@@ -80,10 +81,11 @@ void EndProgram()
     nodnok_page_end();
 }
 
-void ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const std::string& text)
+void ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
 {
-    // The page has one window: the box is modal over it whoever owns it.
-    nodnok_page_box(caption.c_str(), text.c_str());
+    // The page has one window: the box is modal over it whoever owns it. The browser honours the
+    // isolate marks as the desktop's text drawing does.
+    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
 }
 
 TFormWindow* ActiveWindow()

@@ -7,6 +7,7 @@
 #include "forms/dispatch.h"
 #include "forms/tform.h"
 #include "forms/win32/apphooks.h"
+#include "forms/win32/errorbox.h"
 #include "forms/win32/text.h"
 #include "forms/win32/tformwindow.h"
 #include "forms/win32/wincontrol.h"
@@ -217,10 +218,9 @@ void EndProgram()
     }
 }
 
-void ShowErrorBox(TFormWindow* owner, const std::string& caption, const std::string& text)
+void ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text)
 {
-    MessageBoxW(owner != nullptr ? owner->Handle() : nullptr, WideFromAnsi(text).c_str(), WideFromUtf8(caption).c_str(),
-                MB_OK | MB_ICONSTOP);
+    ShowMessageBox(owner != nullptr ? owner->Handle() : nullptr, DisplayText(text), WideFromUtf8(caption));
 }
 
 TFormWindow* ActiveWindow()

@@ -8,6 +8,7 @@
 #include "forms/tform.h"
 #include "forms/win32/accessible.h"
 #include "forms/win32/apphooks.h"
+#include "forms/win32/popupmenu.h"
 #include "forms/win32/wincontrol.h"
 
 #include <oleacc.h>
@@ -231,6 +232,11 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE:
         CloseRequested();
         return 0;
+    case WM_CONTEXTMENU:
+        // From the keyboard (no position) on a control that names where its menu request goes.
+        if (lparam == -1 && RunKeyboardPopup(reinterpret_cast<HWND>(wparam)))
+            return 0;
+        break;
     case kSetAccessibleNames:
         for (const auto& [control, name] : accessible_names_)
             SetAccessibleProperty(control, PROPID_ACC_NAME, name);

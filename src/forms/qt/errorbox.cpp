@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "forms/qt/errorbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+// The part of the screen the box has to stay inside: the owner's screen, else the primary one.
+QRect AvailableArea(const QWidget* owner)
+{
+    QScreen* screen = owner != nullptr ? owner->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+}
+
+// Beyond this many characters a text is never one the label could hold on the screen, and
+// measuring it would cost what the view saves.
+constexpr qsizetype kLongestLabelText = 4000;
+
+// Whether the label can hold the text within the box's own limits: QMessageBox wraps at about half
+// the area's width (at most 500 pixels, less its icon), and a word wider than that makes the box
+// as wide as the screen; a text taller than half the area would push its button off.
+bool FitsTheLabel(const QString& text, const QFont& font, const QRect& area)
+{
+    if (text.size() > kLongestLabelText)
+        return false;
+    const int width = std::min(area.width() / 2, 500) - 100;
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    return needed.width() <= width && needed.height() <= area.height() / 2;
+}
+
+bool IsMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
+}
+
+// The text in lines no wider than width: broken after the last space that fits, else before the
+// first character that does not; a mark stays with its base, a surrogate pair together, a line
+// feed of the text ends its line. Measured character by character, not shaped as a whole, so a
+// million characters take milliseconds; what kerning or a ligature would save is left at a line's
+// end.
+QStringList BreakLines(const QString& text, const QFontMetricsF& metrics, qreal width)
+{
+    std::vector<qreal> advances(0x10000, -1);
+    const auto advance = [&](char32_t c, qsizetype at, qsizetype length) {
+        if (c < 0x10000) {
+            qreal& known = advances[c];
+            if (known < 0)
+                known = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+            return known;
+        }
+        return metrics.horizontalAdvance(text.mid(at, length));
+    };
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype after_space = -1; // where a line may begin after the last space
+    qreal line_width = 0, since_space = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar unit = text.at(at);
+        const bool pair = unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const char32_t c = pair ? QChar::surrogateToUcs4(unit, text.at(at + 1)) : unit.unicode();
+        if (c == U'\n') {
+            lines << text.mid(start, at - start);
+            start = at + 1;
+            after_space = -1;
+            line_width = since_space = 0;
+            at += 1;
+            continue;
+        }
+        const qreal a = IsMark(c) ? 0 : advance(c, at, length);
+        if (line_width + a > width && at > start && !IsMark(c) && c != U' ') {
+            const qsizetype end = after_space > start ? after_space : at;
+            lines << text.mid(start, end - start);
+            start = end;
+            line_width = end == at ? 0 : since_space;
+            after_space = -1;
+            since_space = 0;
+        }
+        line_width += a;
+        since_space += a;
+        if (c == U' ') {
+            after_space = at + 1;
+            since_space = 0;
+        }
+        at += length;
+    }
+    lines << text.mid(start);
+    return lines;
+}
+
+// The view that takes the label's place: read-only, selectable, on the box's own background, one
+// block a line, each left to right as the label's paragraph is (a line of right-to-left letters
+// alone would otherwise stand at the right). Only the lines in sight are ever laid out.
+QPlainTextEdit* LongTextView(const QString& text, QWidget& box, const QRect& area)
+{
+    auto* view = new QPlainTextEdit(&box);
+    view->setObjectName(QStringLiteral("nodnok_msgbox_text"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->viewport()->setAutoFillBackground(false);
+    view->setFont(box.font());
+
+    auto* document = new QTextDocument(view);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(box.font());
+    const qreal margin = document->documentMargin();
+    const int scroll_bar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const int width = std::min(area.width() * 3 / 5, 700);
+    const QFontMetricsF metrics(box.font());
+    const QStringList lines = BreakLines(text, metrics, width - scroll_bar - 2 * margin - 4);
+    document->setPlainText(lines.join(QLatin1Char('\n')));
+    QTextCursor all(document);
+    all.select(QTextCursor::Document);
+    QTextBlockFormat left_to_right;
+    left_to_right.setLayoutDirection(Qt::LeftToRight);
+    all.mergeBlockFormat(left_to_right);
+    view->setDocument(document);
+
+    const int tallest = std::min(area.height() - 200, area.height() * 3 / 5);
+    const int needed =
+        static_cast<int>(std::ceil(static_cast<qreal>(lines.size()) * metrics.lineSpacing() + 2 * margin)) + 2;
+    view->setFixedSize(width, std::max(static_cast<int>(metrics.lineSpacing()), std::min(needed, tallest)));
+    return view;
+}
+
+} // namespace
+
+void ShowMessageBox(const QString& caption, const QString& text, QWidget* owner)
+{
+    // Plain text, so an edit's "<b>" stays as typed.
+    QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    const QRect area = AvailableArea(owner);
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (FitsTheLabel(text, box.font(), area) || label == nullptr || box.layout() == nullptr) {
+        box.setText(text);
+    } else {
+        QPlainTextEdit* view = LongTextView(text, box, area);
+        delete box.layout()->replaceWidget(label, view);
+        label->hide();
+        // The button keeps the focus a message box gives it; Tab reaches the view to scroll it.
+        box.button(QMessageBox::Ok)->setFocus();
+    }
+    box.exec();
+}
+
+} // namespace forms

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// What the main window does, as rows of plain data that every platform's runner reads: the Qt
+// tests, the Win32 driver under Wine, and anything else through nodnok-behaviour-table, which
+// prints these rows as JSON. A row added here runs on every platform.
+//
+// Texts are UTF-8. Controls are named as in the form description (Edit1, BitBtn1, Label1...).
+// Expected texts may hold these stand-ins, which each runner replaces with what it has:
+//   {decimal}   the decimal symbol of the user's locale
+//   {title}     the application title
+//   {resource}  the name of the form description the program looks for
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace behaviour {
+
+// Edit1 and Edit2 typed, then НОД (BitBtn1) and НОК (BitBtn2) pressed: what their result boxes
+// (Label1 and Label2) show.
+struct CommandResult {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* gcd;
+    const char* lcm;
+};
+
+inline constexpr CommandResult kCommandResults[] = {
+    {"12 and 18", "12", "18", "6", "36"},
+    // The signs follow the loop's signed remainders.
+    {"-4 and 6", "-4", "6", "2", "-12"},
+    {"4 and -6", "4", "-6", "-2", "12"},
+    // Leading spaces are skipped and $ is hexadecimal.
+    {"spaces before 12, $12", "  12", "$12", "6", "36"},
+    // The multiple needs 19 digits: the general format, with the locale's symbol.
+    {"large coprime", "2147483647", "2147483646", "1", "4{decimal}61168601198494E18"},
+};
+
+// A command that fails: the error box over the window, then the window as it was.
+struct ErrorBox {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* button; // BitBtn1 or BitBtn2
+    const char* text;   // what the box says
+    // The ANSI code page a Windows window needs to hold the typed text (1251: Cyrillic, 1255:
+    // Hebrew); 0 for any.
+    int code_page;
+};
+
+inline constexpr ErrorBox kErrorBoxes[] = {
+    {"12a in Edit2", "12", "12a", "BitBtn1", "'12a' is not a valid integer value.", 0},
+    // The first text's message; the second is not looked at.
+    {"both empty", "", "", "BitBtn1", "'' is not a valid integer value.", 0},
+    {"both invalid", "x", "y", "BitBtn2", "'x' is not a valid integer value.", 0},
+    // A typed text beyond ASCII is set apart (FSI ... PDI), so the sentence reads left to right.
+    {"Cyrillic", "12я", "5", "BitBtn1", "'\u206812я\u2069' is not a valid integer value.", 1251},
+    {"Hebrew", "\u05e9\u05dc\u05d5\u05dd", "5", "BitBtn1",
+     "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value.", 1255},
+    // The text is quoted exactly as typed, blanks and all.
+    {"blanks kept", " 7 ", "5", "BitBtn2", "' 7 ' is not a valid integer value.", 0},
+    {"markup", "<b>1</b>", "5", "BitBtn1", "'<b>1</b>' is not a valid integer value.", 0},
+    // 0 and a positive number: a remainder by 0, in both commands.
+    {"0 and 5, GCD", "0", "5", "BitBtn1", "Division by zero.", 0},
+    {"0 and 5, LCM", "0", "5", "BitBtn2", "Division by zero.", 0},
+    {"overflow", "-2147483648", "-1", "BitBtn1", "Integer overflow.", 0},
+};
+
+// What every error box shows besides its text.
+struct BoxLook {
+    const char* caption;
+    const char* button; // the one button
+    const char* icon;   // "stop": the error icon
+};
+
+inline constexpr BoxLook kCommandErrorLook{"{title}", "OK", "stop"};
+// The box of a start-up that could not create the main window, after which the program ends
+// with exit code 1.
+inline constexpr BoxLook kStartupErrorLook{"Application Error", "OK", "stop"};
+inline constexpr const char* kMissingDescriptionText = "Resource {resource} not found.";
+
+// One key pressed on a control of the window. Before each row Edit1 holds 12, Edit2 18, both
+// result boxes are empty, and the focus has reached `on` by the keyboard.
+enum class Outcome {
+    kFocus,   // the focus moves to `target`; an edit entered so has its whole text selected
+    kPress,   // `target`, a button, is pressed: its result box shows `text`
+    kNothing, // nothing is pressed: no result, no box, the window stays
+    kType,    // the key is typed into the edit: it holds `text`
+    kClose,   // the window closes (the main window: the program ends with exit code 0)
+};
+
+struct Key {
+    const char* name;
+    const char* on;
+    // A key name, after any of "Shift+", "Ctrl+", "Alt+": Tab, Enter, Space, Esc, Up, Down, Left,
+    // Right, F4, or one letter.
+    const char* keys;
+    Outcome outcome;
+    const char* target; // kFocus, kPress: a control; else empty
+    const char* text;   // kPress: the result shown; kType: the edit's text; else empty
+};
+
+inline constexpr Key kKeys[] = {
+    {"Tab from Edit1", "Edit1", "Tab", Outcome::kFocus, "Edit2", ""},
+    {"Tab from Edit2", "Edit2", "Tab", Outcome::kFocus, "BitBtn1", ""},
+    {"Tab from BitBtn1", "BitBtn1", "Tab", Outcome::kFocus, "BitBtn2", ""},
+    {"Tab from BitBtn2", "BitBtn2", "Tab", Outcome::kFocus, "BitBtn3", ""},
+    // The labels never take the focus, and the order wraps round.
+    {"Tab from BitBtn3 wraps", "BitBtn3", "Tab", Outcome::kFocus, "Edit1", ""},
+    {"Shift+Tab from Edit1 wraps", "Edit1", "Shift+Tab", Outcome::kFocus, "BitBtn3", ""},
+    {"Shift+Tab from Edit2", "Edit2", "Shift+Tab", Outcome::kFocus, "Edit1", ""},
+    {"Shift+Tab from BitBtn1", "BitBtn1", "Shift+Tab", Outcome::kFocus, "Edit2", ""},
+    {"Shift+Tab from BitBtn2", "BitBtn2", "Shift+Tab", Outcome::kFocus, "BitBtn1", ""},
+    {"Shift+Tab from BitBtn3", "BitBtn3", "Shift+Tab", Outcome::kFocus, "BitBtn2", ""},
+    // On a button the arrows move through the tab order: right and down forward.
+    {"Down on НОД", "BitBtn1", "Down", Outcome::kFocus, "BitBtn2", ""},
+    {"Right on НОК", "BitBtn2", "Right", Outcome::kFocus, "BitBtn3", ""},
+    {"Up on НОД", "BitBtn1", "Up", Outcome::kFocus, "Edit2", ""},
+    {"Left on НОК", "BitBtn2", "Left", Outcome::kFocus, "BitBtn1", ""},
+    {"Down on Close wraps", "BitBtn3", "Down", Outcome::kFocus, "Edit1", ""},
+    {"Enter on НОД", "BitBtn1", "Enter", Outcome::kPress, "BitBtn1", "6"},
+    {"Space on НОД", "BitBtn1", "Space", Outcome::kPress, "BitBtn1", "6"},
+    {"Enter on НОК", "BitBtn2", "Enter", Outcome::kPress, "BitBtn2", "36"},
+    {"Space on НОК", "BitBtn2", "Space", Outcome::kPress, "BitBtn2", "36"},
+    // No button is the default or the cancel button.
+    {"Enter in Edit1", "Edit1", "Enter", Outcome::kNothing, "", ""},
+    {"Enter in Edit2", "Edit2", "Enter", Outcome::kNothing, "", ""},
+    {"Esc in Edit1", "Edit1", "Esc", Outcome::kNothing, "", ""},
+    {"Esc on НОД", "BitBtn1", "Esc", Outcome::kNothing, "", ""},
+    {"Esc on Close", "BitBtn3", "Esc", Outcome::kNothing, "", ""},
+    // The command buttons have no accelerator.
+    {"N on НОД", "BitBtn1", "N", Outcome::kNothing, "", ""},
+    // Close's accelerator is no accelerator in an edit: the letter replaces the selected text.
+    {"C in Edit1 is typed", "Edit1", "C", Outcome::kType, "", "c"},
+    {"Enter on Close", "BitBtn3", "Enter", Outcome::kClose, "", ""},
+    {"Space on Close", "BitBtn3", "Space", Outcome::kClose, "", ""},
+    {"Alt+C in Edit1", "Edit1", "Alt+C", Outcome::kClose, "", ""},
+    {"Alt+C on НОД", "BitBtn1", "Alt+C", Outcome::kClose, "", ""},
+    // While a button has the focus the plain letter is enough.
+    {"C on НОК", "BitBtn2", "C", Outcome::kClose, "", ""},
+    {"C on Close", "BitBtn3", "C", Outcome::kClose, "", ""},
+    {"Alt+F4 on НОД", "BitBtn1", "Alt+F4", Outcome::kClose, "", ""},
+};
+
+// The program's file renamed: the title it then has, in the error box's caption too.
+struct Title {
+    const char* file;
+    const char* title;
+};
+
+inline constexpr Title kTitles[] = {
+    // Cut at the first point, all after the first letter in lower case.
+    {"GCD.EXE", "Gcd"},
+    {"my.calc.exe", "my"},
+    {"NoDnOk.exe", "Nodnok"},
+};
+
+inline constexpr const char* OutcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::kFocus:
+        return "focus";
+    case Outcome::kPress:
+        return "press";
+    case Outcome::kNothing:
+        return "nothing";
+    case Outcome::kType:
+        return "type";
+    case Outcome::kClose:
+        return "close";
+    }
+    return "";
+}
+
+// An expected text with a stand-in ("{decimal}", "{title}", "{resource}") replaced.
+inline std::string Expand(std::string text, std::string_view stand_in, std::string_view value)
+{
+    for (std::size_t at = text.find(stand_in); at != std::string::npos; at = text.find(stand_in, at + value.size()))
+        text.replace(at, stand_in.size(), value);
+    return text;
+}
+
+// A key as its runner reads it: the modifiers named before it, then the key's own name.
+struct KeyParts {
+    bool shift = false, ctrl = false, alt = false;
+    std::string_view key;
+};
+
+inline KeyParts SplitKey(std::string_view keys)
+{
+    KeyParts parts;
+    for (;;) {
+        if (keys.starts_with("Shift+"))
+            parts.shift = true;
+        else if (keys.starts_with("Ctrl+"))
+            parts.ctrl = true;
+        else if (keys.starts_with("Alt+"))
+            parts.alt = true;
+        else
+            break;
+        keys.remove_prefix(keys.find('+') + 1);
+    }
+    parts.key = keys;
+    return parts;
+}
+
+} // namespace behaviour
