@@ -11,8 +11,8 @@ endif()
 # calls where the size is known (which needs the optimiser), a stack canary in each function that
 # keeps an array or a local's address, relocations read-only and bound at start, and
 # position-independent executables for address randomisation. The Windows builds keep the
-# linker's defaults.
-if(NOT WIN32)
+# linker's defaults; the page's WebAssembly has no ELF and no stack of addresses to guard.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -68,6 +68,9 @@ function(nodnok_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main nodnok_warnings)
+  if(EMSCRIPTEN) # run by node, with the host's files (the tests read descriptions by path)
+    target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ${nodnok_wine_fixture})
 endfunction()
 

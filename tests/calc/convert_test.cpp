@@ -19,7 +19,8 @@ using ::testing::ThrowsMessage;
 std::string Printable(std::string_view text)
 {
     std::string tag;
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (std::isalnum(c))
             tag += static_cast<char>(c);
         else

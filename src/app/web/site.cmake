@@ -1,0 +1,35 @@
+# SPDX-License-Identifier: MIT
+# Puts the static site together in SITE: the page, the program's module, the style, the icons
+# and the manifest, and the service worker that lists them all, named by a hash of their
+# contents.  cmake -DSITE=dir -DSOURCE=src/app/web -DFORMS=src/forms/web -DMODULE=build/nodnok
+#   -DICON=mainicon.png -DCONVERT=/usr/bin/convert -P site.cmake
+file(MAKE_DIRECTORY ${SITE})
+file(COPY_FILE ${SOURCE}/index.html ${SITE}/index.html ONLY_IF_DIFFERENT)
+file(COPY_FILE ${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
+file(COPY_FILE ${MODULE}.js ${SITE}/nodnok.js ONLY_IF_DIFFERENT)
+file(COPY_FILE ${MODULE}.wasm ${SITE}/nodnok.wasm ONLY_IF_DIFFERENT)
+file(READ ${FORMS}/forms.css style)
+file(WRITE ${SITE}/nodnok.css.tmp "${style}")
+file(COPY_FILE ${SITE}/nodnok.css.tmp ${SITE}/nodnok.css ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/nodnok.css.tmp)
+file(COPY_FILE ${ICON} ${SITE}/icon-32.png ONLY_IF_DIFFERENT)
+# Whole-pixel enlargements of the 32 × 32 icon, for the installed app's launcher.
+foreach(size 192 512)
+  if(NOT EXISTS ${SITE}/icon-${size}.png OR ${ICON} IS_NEWER_THAN ${SITE}/icon-${size}.png)
+    execute_process(COMMAND ${CONVERT} ${ICON} -filter point -resize ${size}x${size} -strip ${SITE}/icon-${size}.png
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
+
+set(files index.html nodnok.js nodnok.wasm nodnok.css manifest.webmanifest icon-32.png icon-192.png icon-512.png)
+set(all "")
+set(list "'./'")
+foreach(f IN LISTS files)
+  file(SHA256 ${SITE}/${f} sum)
+  string(APPEND all "${sum}")
+  string(APPEND list ", '${f}'")
+endforeach()
+string(SHA256 hash "${all}")
+string(SUBSTRING "${hash}" 0 16 SITE_HASH)
+set(SITE_FILES "${list}")
+configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// The application's hooks on the page. A page cannot block: the event loop is the browser's own,
+// so RunEventLoop shows the window and leaves main for good, and the program's end comes as a
+// posted event, which ends it as Halt does (the exit code is 0 whenever the loop ran); the error
+// box is a modal dialog that stays up after ShowErrorBox returns, with the page behind it inert
+// until it is dismissed.
+#include "forms/backend.h"
+#include "forms/dispatch.h"
+#include "forms/tapplication.h"
+#include "forms/tform.h"
+#include "forms/web/page.h"
+#include "forms/web/tformwindow.h"
+#include "rtl/localesep.h"
+
+#include <emscripten.h>
+
+namespace forms::backend {
+
+namespace {
+
+// Intl's first number format holds a page back by about as long as the rest of its start, so
+// the symbol is read once the form is on the screen, or before the first thing the user does if
+// that comes first; until then no command can have run, and the point stands in for it.
+bool separator_waits = true;
+
+} // namespace
+
+// The program module's path on its server, decoded: "/apps/GCD.js".
+std::string ExecutablePath()
+{
+    return web::PageString(nodnok_page_script_path());
+}
+
+std::string_view PathSeparators()
+{
+    return "/";
+}
+
+std::string TitleCase(std::string_view base)
+{
+    if (base.empty())
+        return {};
+    // The first character whole, in UTF-8; the rest lower-cased by the page's own rules.
+    std::size_t first = 1;
+    while (first < base.size() && (static_cast<unsigned char>(base[first]) & 0xC0) == 0x80)
+        ++first;
+    return std::string(base.substr(0, first))
+           + web::PageString(nodnok_page_lower(std::string(base.substr(first)).c_str()));
+}
+
+void CreateApplication(const std::string& /*title*/)
+{
+}
+
+void Start(const std::string& /*title*/)
+{
+    separator_waits = true;
+}
+
+char DecimalSeparator()
+{
+    return separator_waits ? '.' : rtl::LocaleDecimalSeparator();
+}
+
+void RunEventLoop(TFormWindow& main)
+{
+    ShowWindow(main);
+    // The locale's symbol waits for the first frame (DecimalSeparator above).
+    nodnok_page_idle(static_cast<int>(web::PageEvent::StartIdle));
+    // The page's own loop runs the program from here on; the program ends with a posted event.
+    emscripten_exit_with_live_runtime();
+}
+
+void QuitEventLoop()
+{
+    nodnok_page_later(static_cast<int>(web::PageEvent::EndProgram));
+}
+
+void EndProgram()
+{
+    nodnok_page_end();
+}
+
+void ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
+{
+    // The page has one window: the box is modal over it whoever owns it. The browser honours the
+    // isolate marks as the desktop's text drawing does.
+    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
+}
+
+TFormWindow* ActiveWindow()
+{
+    TForm* form = Application->MainForm();
+    return form != nullptr && IsShown(form->Window()) ? &form->Window() : nullptr;
+}
+
+TControl* FocusedControl()
+{
+    TForm* form = Application->MainForm();
+    web::PageControl* control = form == nullptr ? nullptr : form->Window().Find(nodnok_page_focused());
+    return control == nullptr ? nullptr : &control->Control();
+}
+
+void Reactivate(TFormWindow& window, TControl* focused)
+{
+    // The box is still up: the focus goes back when it is dismissed.
+    for (const auto& control : window.controls_)
+        if (&control->Control() == focused)
+            nodnok_page_focus_after_box(control->Id());
+}
+
+void SetClipboardText(std::string_view text)
+{
+    nodnok_page_clipboard(std::string(text).c_str());
+}
+
+} // namespace forms::backend
+
+namespace forms::web {
+
+void BeforeUserEvent()
+{
+    if (!backend::separator_waits)
+        return;
+    backend::separator_waits = false;
+    Application->LocaleChanged();
+}
+
+void ApplicationEvent(PageEvent event)
+{
+    switch (event) {
+    case PageEvent::LanguageChange:
+        Application->LocaleChanged();
+        break;
+    case PageEvent::EndProgram:
+        Application->Halt();
+        break;
+    case PageEvent::StartIdle:
+        BeforeUserEvent();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace forms::web

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The controls as page elements, and what the page hands back to them.
+#include "forms/dispatch.h"
+#include "forms/tapplication.h"
+#include "forms/tform.h"
+#include "forms/web/page.h"
+#include "forms/web/tformwindow.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace forms {
+
+namespace web {
+
+namespace {
+
+// The menu on show: its items wait for the page to say which one was chosen.
+struct OpenMenu {
+    int id = 0;
+    std::vector<TMenuItem> items;
+};
+OpenMenu open_menu;
+
+PageControl* FindOnPage(int id)
+{
+    TForm* form = Application->MainForm();
+    return form == nullptr ? nullptr : form->Window().Find(id);
+}
+
+} // namespace
+
+std::string PageString(char* bytes)
+{
+    std::string text = bytes == nullptr ? std::string() : std::string(bytes);
+    std::free(bytes);
+    return text;
+}
+
+void PageControl::ShowMenu(std::vector<TMenuItem> items)
+{
+    std::vector<const char*> captions;
+    std::vector<std::uint8_t> enabled;
+    for (const TMenuItem& item : items) {
+        captions.push_back(item.Caption.c_str());
+        enabled.push_back(item.Enabled ? 1 : 0);
+    }
+    nodnok_page_menu(id_, captions.data(), enabled.data(), static_cast<int>(items.size()));
+    open_menu = {id_, std::move(items)};
+}
+
+std::string PageEdit::Text() const
+{
+    return PageString(nodnok_page_text(Id()));
+}
+
+void PageLabel::SetCaption(std::string_view text)
+{
+    // The same text again: nothing changes, so the live region announces nothing.
+    if (text == caption_)
+        return;
+    caption_ = std::string(text);
+    nodnok_page_set_caption(Id(), caption_.c_str());
+}
+
+void PageLabel::SetHint(std::string_view text)
+{
+    nodnok_page_set_hint(Id(), std::string(text).c_str());
+}
+
+} // namespace web
+
+} // namespace forms
+
+using forms::web::PageEvent;
+
+// What the user did on the page, one event at a time, each in the application's dispatch.
+extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_event(int id, int kind)
+{
+    forms::web::BeforeUserEvent();
+    switch (static_cast<PageEvent>(kind)) {
+    case PageEvent::Click:
+        if (auto* button = dynamic_cast<forms::web::PageBitBtn*>(forms::web::FindOnPage(id))) {
+            if (button->OnClick)
+                button->OnClick(button);
+            if (button->ClosesWindow())
+                if (forms::TForm* form = forms::Application->MainForm())
+                    form->Close();
+        }
+        break;
+    case PageEvent::ContextMenu:
+        if (auto* control = forms::web::FindOnPage(id)) {
+            forms::TControl& target = control->Control();
+            if (target.OnContextPopup)
+                forms::RunHandler([&] { target.OnContextPopup(&target); });
+        }
+        break;
+    case PageEvent::LanguageChange:
+    case PageEvent::EndProgram:
+    case PageEvent::StartIdle:
+        forms::web::ApplicationEvent(static_cast<PageEvent>(kind));
+        break;
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_menu_chosen(int id, int index)
+{
+    using forms::web::open_menu;
+    if (id != open_menu.id || index < 0 || static_cast<std::size_t>(index) >= open_menu.items.size())
+        return;
+    const std::function<void()> chosen = open_menu.items[static_cast<std::size_t>(index)].OnClick;
+    open_menu = {};
+    if (chosen)
+        forms::RunHandler(chosen);
+}

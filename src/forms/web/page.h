@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The page's side of the web backend (page.js): what the C++ side asks of the document. Texts
+// are UTF-8; colours 0xRRGGBB, or -1 for "the form's own"; a font size or boldness of 0 or -1
+// keeps the form's. Strings the page returns are malloc'ed and freed by PageString.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern "C" {
+void nodnok_page_form(const char* caption, int width, int height, int background, const char* family, int px, int bold);
+void nodnok_page_edit(int id, int x, int y, int w, int h, const char* name, const char* family, int px, int bold,
+                      int color);
+void nodnok_page_label(int id, int x, int y, int w, int h, const char* name, const char* text, int background,
+                       const char* family, int px, int bold, int color, int autosize, int live);
+// caption: with its accelerator's mark ("&Close"), drawn as the platforms draw it; mnemonic: the
+// code point of the key that presses it (lower case), 0 for none. glyph: width × height RGBA
+// pixels, or null.
+void nodnok_page_button(int id, int x, int y, int w, int h, const char* name, const char* caption, int mnemonic,
+                        const char* family, int px, int bold, int color, const std::uint8_t* glyph, int glyph_width,
+                        int glyph_height, int glyph_right);
+void nodnok_page_tab_order(const int* ids, int count);
+void nodnok_page_show();
+void nodnok_page_hide();
+void nodnok_page_remove();
+char* nodnok_page_text(int id);
+void nodnok_page_set_caption(int id, const char* text);
+void nodnok_page_set_hint(int id, const char* text);
+void nodnok_page_menu(int id, const char* const* captions, const std::uint8_t* enabled, int count);
+void nodnok_page_clipboard(const char* text);
+// The error box, modal over the page until it is dismissed; boxes wait their turn.
+void nodnok_page_box(const char* caption, const char* text);
+// The id of the control that has the focus, 0 if none; the one to focus when the box goes.
+int nodnok_page_focused();
+void nodnok_page_focus_after_box(int id);
+// The program has ended: once every box is dismissed the page says so, with the exit code.
+void nodnok_page_end();
+char* nodnok_page_script_path();
+char* nodnok_page_lower(const char* text);
+// Calls back nodnok_page_event(0, kind) once the current event is done; or once the page has
+// drawn its next frame.
+void nodnok_page_later(int kind);
+void nodnok_page_idle(int kind);
+}
+
+namespace forms::web {
+
+// What the page hands back (nodnok_page_event's kind). A page has no close box: the browser's
+// closing of its tab or window never asks the program.
+enum class PageEvent { Click = 0, ContextMenu = 1, LanguageChange = 3, EndProgram = 4, StartIdle = 5 };
+
+// Before anything the user does reaches the program: what start-up left for later is done.
+void BeforeUserEvent();
+
+// The application's own events: the language changed, the program's end is due.
+void ApplicationEvent(PageEvent event);
+
+// Takes a string the page returned.
+std::string PageString(char* bytes);
+
+} // namespace forms::web

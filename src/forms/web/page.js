@@ -1,0 +1,538 @@
+// SPDX-License-Identifier: MIT
+// The page side of the web backend: the window's elements, their keys, the error box, the menu
+// and the program's end, as plain DOM. The C++ side (page.h) decides everything the form shows;
+// this file only carries it out, and hands user actions back through nodnok_page_event.
+//
+// Keys are the program's own, not the browser's defaults, so that every engine behaves alike:
+// Tab and the arrows move through the form's tab order and wrap, Enter and Space press a button,
+// a mnemonic's letter with Alt (or alone on a button) presses its button, Enter in an edit and
+// Esc press nothing. Browser shortcuts that are not the form's are left alone.
+
+mergeInto(LibraryManager.library, {
+  $NodnokPage__postset: 'NodnokPage.init();',
+  $NodnokPage: {
+    form: null,
+    controls: {},  // id -> element
+    order: [],     // the tab order, elements
+    boxes: [],     // error boxes waiting while one is open
+    boxOpen: false,
+    menu: null,
+    ended: false,
+    init: function () {
+      // The program's module file, captured while its script runs: the title follows its name.
+      var script = (typeof document !== 'undefined' && document.currentScript) ? document.currentScript.src : '';
+      NodnokPage.scriptPath = script;
+    },
+    text: function (ptr) { return ptr ? UTF8ToString(ptr) : ''; },
+    css: function (rgb) {
+      return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
+    },
+    // A caption as the platforms draw one: "&&" an ampersand, the character after a lone "&"
+    // underlined.
+    caption: function (element, text) {
+      element.textContent = '';
+      var plain = '';
+      var chars = Array.from(text);
+      for (var i = 0; i < chars.length; i++) {
+        if (chars[i] === '&' && i + 1 < chars.length) {
+          i++;
+          if (chars[i] !== '&') {
+            element.append(plain);
+            plain = '';
+            var u = document.createElement('u');
+            u.textContent = chars[i];
+            element.append(u);
+            continue;
+          }
+        }
+        plain += chars[i];
+      }
+      element.append(plain);
+    },
+    place: function (element, x, y, w, h) {
+      element.style.left = x + 'px';
+      element.style.top = y + 'px';
+      if (w >= 0) element.style.width = w + 'px';
+      if (h >= 0) element.style.height = h + 'px';
+    },
+    font: function (element, family, px, bold, color) {
+      if (family) element.style.fontFamily = family;
+      if (px > 0) element.style.fontSize = px + 'px';
+      if (bold >= 0) element.style.fontWeight = bold ? 'bold' : 'normal';
+      if (color >= 0) element.style.color = NodnokPage.css(color);
+    },
+    // Hands one event to the program; the program's end (kind 4) is let through after the rest.
+    event: function (id, kind, always) {
+      if (NodnokPage.ended && !always) return;
+      try {
+        _nodnok_page_event(id, kind);
+      } catch (e) {
+        // The program's end leaves the module by its exit, as a process ends.
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+    },
+    move: function (from, step) {
+      var order = NodnokPage.order;
+      if (order.length === 0) return;
+      var at = order.indexOf(from);
+      var next = order[(at + step + order.length) % order.length];
+      next.focus();
+      // Entering an edit from the keyboard selects its whole text; a click does not.
+      if (next.tagName === 'INPUT') next.select();
+    },
+    press: function (button) {
+      button.classList.add('pressed');
+      setTimeout(function () {
+        button.classList.remove('pressed');
+        if (!NodnokPage.ended && document.contains(button)) NodnokPage.event(button.nodnokId, 0);
+      }, 60);
+    },
+    keydown: function (e) {
+      if (NodnokPage.boxOpen || NodnokPage.ended || e.isComposing) return;
+      if (NodnokPage.menu) return; // the menu's own keys (below)
+      var target = e.target;
+      var onButton = target && target.classList && target.classList.contains('bitbtn');
+      // The key's place, whatever the keyboard layout (a Russian layout's С is still Alt+C); an
+      // engine that gives no code is taken at its key's letter.
+      var mnemonicKey = e.code && e.code.indexOf('Key') === 0 ? e.code.slice(3).toLowerCase()
+        : (e.key && e.key.length === 1 ? e.key.toLowerCase() : '');
+      if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        NodnokPage.move(target, e.shiftKey ? -1 : 1);
+        return;
+      }
+      if (e.ctrlKey || e.metaKey) return;
+      if (onButton && !e.altKey && !e.shiftKey) {
+        if (e.key === 'ArrowRight' || e.key === 'ArrowDown') { e.preventDefault(); NodnokPage.move(target, 1); return; }
+        if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') { e.preventDefault(); NodnokPage.move(target, -1); return; }
+        if (e.key === 'Enter') { e.preventDefault(); if (!e.repeat) NodnokPage.press(target); return; }
+        if (e.key === ' ') { e.preventDefault(); target.classList.add('pressed'); return; }
+      }
+      if (mnemonicKey && (e.altKey || (onButton && !e.shiftKey))) {
+        var buttons = NodnokPage.order.filter(function (b) { return b.nodnokMnemonic === mnemonicKey; });
+        if (buttons.length > 0) {
+          e.preventDefault();
+          buttons[0].focus();
+          NodnokPage.press(buttons[0]);
+        }
+        return;
+      }
+      if (e.key === 'Enter' && target.tagName === 'INPUT') e.preventDefault();
+    },
+    keyup: function (e) {
+      var target = e.target;
+      if (e.key === ' ' && target && target.classList && target.classList.contains('pressed') && !NodnokPage.boxOpen) {
+        e.preventDefault();
+        target.classList.remove('pressed');
+        NodnokPage.event(target.nodnokId, 0);
+      }
+    },
+    closeMenu: function (refocus) {
+      var menu = NodnokPage.menu;
+      if (!menu) return;
+      NodnokPage.menu = null;
+      menu.remove();
+      if (refocus && menu.nodnokReturn && document.contains(menu.nodnokReturn)) menu.nodnokReturn.focus();
+    },
+    openBox: function (box) {
+      NodnokPage.boxOpen = true;
+      var dialog = document.createElement('dialog');
+      dialog.className = 'errorbox';
+      dialog.setAttribute('role', 'alertdialog');
+      dialog.setAttribute('aria-modal', 'true');
+      var caption = document.createElement('div');
+      caption.className = 'caption';
+      caption.id = 'errorbox-caption';
+      caption.textContent = box.caption;
+      var body = document.createElement('div');
+      body.className = 'body';
+      var icon = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+      icon.setAttribute('class', 'stop');
+      icon.setAttribute('viewBox', '0 0 32 32');
+      icon.setAttribute('aria-hidden', 'true');
+      var circle = document.createElementNS('http://www.w3.org/2000/svg', 'circle');
+      circle.setAttribute('cx', '16'); circle.setAttribute('cy', '16'); circle.setAttribute('r', '15');
+      var cross = document.createElementNS('http://www.w3.org/2000/svg', 'path');
+      cross.setAttribute('d', 'M10 10L22 22M22 10L10 22');
+      icon.append(circle, cross);
+      var message = document.createElement('p');
+      message.id = 'errorbox-text';
+      message.textContent = box.text;
+      body.append(icon, message);
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.className = 'ok';
+      ok.textContent = 'OK';
+      dialog.setAttribute('aria-labelledby', caption.id);
+      dialog.setAttribute('aria-describedby', message.id);
+      dialog.append(caption, body, ok);
+      NodnokPage.returnTo = document.activeElement;
+      var done = false;
+      var close = function () {
+        if (done) return;
+        done = true;
+        dialog.close();
+        dialog.remove();
+        if (NodnokPage.form) NodnokPage.form.inert = false;
+        NodnokPage.boxOpen = false;
+        var returnTo = NodnokPage.returnTo;
+        if (returnTo && document.contains(returnTo) && returnTo !== document.body) returnTo.focus();
+        var next = NodnokPage.boxes.shift();
+        if (next) NodnokPage.openBox(next);
+        else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
+      };
+      ok.addEventListener('click', close);
+      dialog.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
+      dialog.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') { e.preventDefault(); close(); }
+        else if (e.key === 'Tab') { e.preventDefault(); ok.focus(); }
+      });
+      document.body.append(dialog);
+      if (NodnokPage.form) NodnokPage.form.inert = true;
+      dialog.showModal();
+      ok.focus();
+    },
+    showEnded: function (code) {
+      var note = document.createElement('div');
+      note.className = 'ended';
+      note.setAttribute('role', 'status');
+      var text = document.createElement('p');
+      text.textContent = code === 0 ? 'Программа завершена.' : 'Программа завершена с кодом ' + code + '.';
+      var again = document.createElement('button');
+      again.type = 'button';
+      again.textContent = 'Запустить снова';
+      again.addEventListener('click', function () { location.reload(); });
+      note.append(text, again);
+      document.body.append(note);
+      document.documentElement.dataset.nodnokExit = String(code);
+      again.focus();
+      // An installed app's own window closes with its program, as the desktop window does; a
+      // browser tab keeps the note (scripts may not close a tab they did not open).
+      if (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches) window.close();
+    }
+  },
+
+  nodnok_page_form__deps: ['$NodnokPage'],
+  nodnok_page_form: function (caption, width, height, background, family, px, bold) {
+    var form = document.createElement('div');
+    form.id = 'form';
+    form.className = 'form';
+    form.setAttribute('role', 'application');
+    form.setAttribute('aria-label', NodnokPage.text(caption));
+    form.style.width = width + 'px';
+    form.style.height = height + 'px';
+    form.style.backgroundColor = NodnokPage.css(background);
+    NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
+    form.hidden = true;
+    form.addEventListener('keydown', NodnokPage.keydown);
+    form.addEventListener('keyup', NodnokPage.keyup);
+    document.title = NodnokPage.text(caption);
+    NodnokPage.form = form;
+    NodnokPage.controls = {};
+    NodnokPage.order = [];
+    (document.getElementById('screen') || document.body).append(form);
+    // Esc closes the menu wherever the focus went (a right click on a box takes it off the edit).
+    document.addEventListener('keydown', function (e) {
+      if (NodnokPage.menu && e.key === 'Escape') { e.preventDefault(); NodnokPage.closeMenu(true); }
+    });
+    document.addEventListener('pointerdown', function (e) {
+      if (NodnokPage.menu && !NodnokPage.menu.contains(e.target)) NodnokPage.closeMenu(false);
+    }, true);
+    window.addEventListener('languagechange', function () { NodnokPage.event(0, 3); });
+  },
+
+  nodnok_page_edit__deps: ['$NodnokPage'],
+  nodnok_page_edit: function (id, x, y, w, h, name, family, px, bold, color) {
+    var edit = document.createElement('input');
+    edit.type = 'text';
+    edit.className = 'edit';
+    edit.autocomplete = 'off';
+    edit.spellcheck = false;
+    edit.setAttribute('autocapitalize', 'off');
+    edit.setAttribute('inputmode', 'text');
+    edit.setAttribute('aria-label', NodnokPage.text(name));
+    edit.tabIndex = -1;
+    edit.nodnokId = id;
+    NodnokPage.font(edit, NodnokPage.text(family), px, bold, color);
+    NodnokPage.place(edit, x, y, w, h);
+    NodnokPage.controls[id] = edit;
+    NodnokPage.form.append(edit);
+  },
+
+  nodnok_page_label__deps: ['$NodnokPage'],
+  nodnok_page_label: function (id, x, y, w, h, name, text, background, family, px, bold, color, autosize, live) {
+    var label = document.createElement('div');
+    label.className = 'label';
+    label.nodnokId = id;
+    var accessibleName = NodnokPage.text(name);
+    if (live) {
+      // Announced with its name after each command, wherever the focus is.
+      label.setAttribute('role', 'status');
+      label.setAttribute('aria-live', 'polite');
+      label.setAttribute('aria-atomic', 'true');
+      label.setAttribute('aria-label', accessibleName);
+      label.addEventListener('contextmenu', function (e) {
+        e.preventDefault();
+        NodnokPage.menuAt = [e.clientX, e.clientY];
+        NodnokPage.event(id, 1);
+      });
+      // A long press on a touch screen opens the same menu.
+      var timer = 0;
+      var cancel = function () { clearTimeout(timer); timer = 0; };
+      label.addEventListener('pointerdown', function (e) {
+        if (e.pointerType !== 'touch') return;
+        cancel();
+        var at = [e.clientX, e.clientY];
+        timer = setTimeout(function () { timer = 0; NodnokPage.menuAt = at; NodnokPage.event(id, 1); }, 500);
+      });
+      label.addEventListener('pointerup', cancel);
+      label.addEventListener('pointercancel', cancel);
+      label.addEventListener('pointerleave', cancel);
+    } else if (accessibleName && accessibleName !== NodnokPage.text(text)) {
+      label.setAttribute('aria-label', accessibleName);
+    }
+    label.textContent = NodnokPage.text(text);
+    if (background >= 0) label.style.backgroundColor = NodnokPage.css(background);
+    NodnokPage.font(label, NodnokPage.text(family), px, bold, color);
+    NodnokPage.place(label, x, y, autosize ? -1 : w, autosize ? -1 : h);
+    if (autosize) label.classList.add('autosize');
+    NodnokPage.controls[id] = label;
+    NodnokPage.form.append(label);
+  },
+
+  nodnok_page_button__deps: ['$NodnokPage'],
+  nodnok_page_button: function (id, x, y, w, h, name, caption, mnemonic, family, px, bold, color, glyph, glyphWidth, glyphHeight, glyphRight) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'bitbtn';
+    button.tabIndex = -1;
+    button.nodnokId = id;
+    var text = NodnokPage.text(caption);
+    button.setAttribute('aria-label', NodnokPage.text(name));
+    var face = document.createElement('span');
+    face.className = 'face' + (glyphRight ? '' : ' glyph-left');
+    var label = document.createElement('span');
+    label.className = 'caption';
+    NodnokPage.caption(label, text);
+    button.nodnokMnemonic = mnemonic > 0 ? String.fromCodePoint(mnemonic) : '';
+    if (button.nodnokMnemonic) button.setAttribute('aria-keyshortcuts', 'Alt+' + button.nodnokMnemonic.toUpperCase());
+    face.append(label);
+    if (glyph && glyphWidth > 0 && glyphHeight > 0) {
+      var canvas = document.createElement('canvas');
+      canvas.className = 'glyph';
+      canvas.width = glyphWidth;
+      canvas.height = glyphHeight;
+      canvas.setAttribute('aria-hidden', 'true');
+      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(glyph, glyph + glyphWidth * glyphHeight * 4).buffer), glyphWidth, glyphHeight);
+      canvas.getContext('2d').putImageData(pixels, 0, 0);
+      face.append(canvas);
+    }
+    button.append(face);
+    NodnokPage.font(button, NodnokPage.text(family), px, bold, color);
+    NodnokPage.place(button, x, y, w, h);
+    // A click by mouse or touch; keys are the form's own (keydown above).
+    button.addEventListener('click', function (e) {
+      if (e.detail === 0) return; // a key's click: already handled as a key
+      NodnokPage.event(id, 0);
+    });
+    button.addEventListener('pointerdown', function () { button.classList.add('pressed'); });
+    var release = function () { button.classList.remove('pressed'); };
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointerleave', release);
+    button.addEventListener('blur', release);
+    NodnokPage.controls[id] = button;
+    NodnokPage.form.append(button);
+  },
+
+  nodnok_page_tab_order__deps: ['$NodnokPage'],
+  nodnok_page_tab_order: function (ids, count) {
+    NodnokPage.order = [];
+    for (var i = 0; i < count; i++) {
+      var control = NodnokPage.controls[HEAP32[(ids >> 2) + i]];
+      if (control) {
+        control.tabIndex = 0;
+        NodnokPage.order.push(control);
+      }
+    }
+  },
+
+  nodnok_page_show__deps: ['$NodnokPage'],
+  nodnok_page_show: function () {
+    var form = NodnokPage.form;
+    form.hidden = false;
+    // The first control in tab order has the focus when the window first shows.
+    if (NodnokPage.order.length > 0) NodnokPage.order[0].focus();
+    document.documentElement.dataset.nodnokReady = 'true';
+    // When the shown form is on the screen: what the start-up is measured to (bench/web).
+    requestAnimationFrame(function () {
+      setTimeout(function () { document.documentElement.dataset.nodnokReadyAt = String(performance.now()); }, 0);
+    });
+  },
+
+  nodnok_page_hide__deps: ['$NodnokPage'],
+  nodnok_page_hide: function () {
+    NodnokPage.closeMenu(false);
+    if (NodnokPage.form) NodnokPage.form.hidden = true;
+  },
+
+  nodnok_page_remove__deps: ['$NodnokPage'],
+  nodnok_page_remove: function () {
+    NodnokPage.closeMenu(false);
+    if (NodnokPage.form) NodnokPage.form.remove();
+    NodnokPage.form = null;
+    NodnokPage.controls = {};
+    NodnokPage.order = [];
+    delete document.documentElement.dataset.nodnokReady;
+  },
+
+  nodnok_page_text__deps: ['$NodnokPage'],
+  nodnok_page_text: function (id) {
+    var control = NodnokPage.controls[id];
+    var value = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
+    var size = lengthBytesUTF8(value) + 1;
+    var bytes = _malloc(size);
+    stringToUTF8(value, bytes, size);
+    return bytes;
+  },
+
+  nodnok_page_set_caption__deps: ['$NodnokPage'],
+  nodnok_page_set_caption: function (id, text) {
+    var control = NodnokPage.controls[id];
+    if (control) control.textContent = NodnokPage.text(text);
+  },
+
+  nodnok_page_set_hint__deps: ['$NodnokPage'],
+  nodnok_page_set_hint: function (id, text) {
+    var control = NodnokPage.controls[id];
+    if (!control) return;
+    var hint = NodnokPage.text(text);
+    if (hint) control.title = hint;
+    else control.removeAttribute('title');
+  },
+
+  nodnok_page_menu__deps: ['$NodnokPage'],
+  nodnok_page_menu: function (id, captions, enabled, count) {
+    NodnokPage.closeMenu(false);
+    var menu = document.createElement('div');
+    menu.className = 'menu';
+    menu.setAttribute('role', 'menu');
+    menu.nodnokReturn = document.activeElement;
+    var items = [];
+    for (var i = 0; i < count; i++) {
+      var item = document.createElement('button');
+      item.type = 'button';
+      item.setAttribute('role', 'menuitem');
+      item.textContent = UTF8ToString(HEAP32[(captions >> 2) + i]);
+      item.disabled = !HEAP8[enabled + i];
+      (function (index) {
+        item.addEventListener('click', function () {
+          NodnokPage.closeMenu(true);
+          _nodnok_page_menu_chosen(id, index);
+        });
+      })(i);
+      items.push(item);
+      menu.append(item);
+    }
+    menu.addEventListener('keydown', function (e) {
+      var live = items.filter(function (b) { return !b.disabled; });
+      var at = live.indexOf(document.activeElement);
+      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        if (live.length) live[(at + (e.key === 'ArrowDown' ? 1 : -1) + live.length) % live.length].focus();
+      } else if (e.key === 'Tab') {
+        e.preventDefault();
+        NodnokPage.closeMenu(true);
+      }
+    });
+    var at = NodnokPage.menuAt || [0, 0];
+    menu.style.left = (at[0] + window.scrollX) + 'px';
+    menu.style.top = (at[1] + window.scrollY) + 'px';
+    document.body.append(menu);
+    NodnokPage.menu = menu;
+    // Kept inside the viewport, as a system menu keeps inside the screen.
+    var rect = menu.getBoundingClientRect();
+    if (rect.right > window.innerWidth) menu.style.left = Math.max(0, window.innerWidth - rect.width + window.scrollX) + 'px';
+    if (rect.bottom > window.innerHeight) menu.style.top = Math.max(0, window.innerHeight - rect.height + window.scrollY) + 'px';
+    var first = items.filter(function (b) { return !b.disabled; })[0];
+    if (first) first.focus();
+  },
+
+  nodnok_page_clipboard__deps: ['$NodnokPage'],
+  nodnok_page_clipboard: function (text) {
+    var value = NodnokPage.text(text);
+    var fallback = function () {
+      var area = document.createElement('textarea');
+      area.value = value;
+      area.className = 'offscreen';
+      document.body.append(area);
+      area.select();
+      try { document.execCommand('copy'); } catch (e) { /* nothing else to try */ }
+      area.remove();
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(value).catch(fallback);
+    else fallback();
+  },
+
+  nodnok_page_box__deps: ['$NodnokPage'],
+  nodnok_page_box: function (caption, text) {
+    var box = { caption: NodnokPage.text(caption), text: NodnokPage.text(text) };
+    if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
+    else NodnokPage.openBox(box);
+  },
+
+  nodnok_page_focused__deps: ['$NodnokPage'],
+  nodnok_page_focused: function () {
+    var active = document.activeElement;
+    return active && active.nodnokId && NodnokPage.form && NodnokPage.form.contains(active) ? active.nodnokId : 0;
+  },
+
+  nodnok_page_focus_after_box__deps: ['$NodnokPage'],
+  nodnok_page_focus_after_box: function (id) {
+    NodnokPage.returnTo = NodnokPage.controls[id] || null;
+  },
+
+  nodnok_page_end__deps: ['$NodnokPage'],
+  nodnok_page_end: function () {
+    NodnokPage.ended = true;
+    // Once main has returned (a failed start) its code is the program's; and once every box is
+    // dismissed.
+    setTimeout(function () {
+      var show = function () { NodnokPage.showEnded(EXITSTATUS || 0); };
+      if (NodnokPage.boxOpen) NodnokPage.afterBoxes = show;
+      else show();
+    }, 0);
+  },
+
+  nodnok_page_script_path__deps: ['$NodnokPage'],
+  nodnok_page_script_path: function () {
+    var path = '';
+    try {
+      path = decodeURIComponent(new URL(NodnokPage.scriptPath || location.href).pathname);
+    } catch (e) {
+      path = '';
+    }
+    var size = lengthBytesUTF8(path) + 1;
+    var bytes = _malloc(size);
+    stringToUTF8(path, bytes, size);
+    return bytes;
+  },
+
+  nodnok_page_lower__deps: ['$NodnokPage'],
+  nodnok_page_lower: function (text) {
+    var value = NodnokPage.text(text).toLowerCase();
+    var size = lengthBytesUTF8(value) + 1;
+    var bytes = _malloc(size);
+    stringToUTF8(value, bytes, size);
+    return bytes;
+  },
+
+  nodnok_page_idle__deps: ['$NodnokPage'],
+  nodnok_page_idle: function (kind) {
+    requestAnimationFrame(function () { setTimeout(function () { NodnokPage.event(0, kind); }, 0); });
+  },
+
+  nodnok_page_later__deps: ['$NodnokPage'],
+  nodnok_page_later: function (kind) {
+    setTimeout(function () { NodnokPage.event(0, kind, true); }, 0);
+  }
+});

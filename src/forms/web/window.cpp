@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+// A form's window on the page, built from the form's model: each decision of the model handed to
+// the page as it stands. Sizes are CSS pixels, which are 96 to the inch, so the design pixels
+// go as they are and the browser's zoom scales the window as a whole.
+#include "forms/backend.h"
+#include "forms/tform.h"
+#include "forms/web/page.h"
+#include "forms/web/resources.h"
+#include "forms/web/tformwindow.h"
+
+#include <variant>
+
+namespace forms {
+
+namespace {
+
+// A face is asked for by its family first, then by faces that stand in for the raster
+// "MS Sans Serif" where it is missing, as on every system but old Windows.
+std::string FontStack(const model::Font& font)
+{
+    return "\"" + font.family + "\", \"Microsoft Sans Serif\", Tahoma, \"Liberation Sans\", Arial, sans-serif";
+}
+
+int Css(const model::Rgb& rgb)
+{
+    return (rgb.red << 16) | (rgb.green << 8) | rgb.blue;
+}
+
+int Css(const std::optional<model::Rgb>& rgb)
+{
+    return rgb ? Css(*rgb) : -1;
+}
+
+// The classic system colours the form can be filled with.
+int Css(model::FormColor color)
+{
+    return color == model::FormColor::Window ? 0xFFFFFF : 0xD4D0C8;
+}
+
+// The normal cell of a glyph, as RGBA with its transparent colour clear.
+std::vector<std::uint8_t> Rgba(const model::Picture& picture, int cells, int& width)
+{
+    width = picture.width / (cells > 0 ? cells : 1);
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(width * picture.height * 4));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const model::Rgb& p = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+            rgba.insert(rgba.end(),
+                        {p.red, p.green, p.blue, static_cast<std::uint8_t>(p == picture.transparent ? 0 : 255)});
+        }
+    return rgba;
+}
+
+struct Builder {
+    TFormWindow& window;
+    int id;
+
+    // A control's own face, or "keep the form's" (0 and -1) when it has none of its own.
+    struct Face {
+        std::string family;
+        int px = 0;
+        int bold = -1;
+    };
+    static Face FaceOf(const model::Control& c)
+    {
+        if (!c.own_font)
+            return {};
+        return {FontStack(c.font), c.font.pixels, c.font.bold ? 1 : 0};
+    }
+
+    TControl* operator()(const model::Edit& edit) const
+    {
+        auto made = std::make_unique<web::PageEdit>(id, edit.name);
+        const Face face = FaceOf(edit);
+        const model::Rect& r = edit.bounds;
+        nodnok_page_edit(id, r.x, r.y, r.width, r.height, edit.accessible_name.c_str(), face.family.c_str(), face.px,
+                         face.bold, Css(edit.text_color));
+        return Keep(std::move(made));
+    }
+
+    TControl* operator()(const model::Label& label) const
+    {
+        auto made = std::make_unique<web::PageLabel>(id, label.name, label.text);
+        const Face face = FaceOf(label);
+        const model::Rect& r = label.bounds;
+        nodnok_page_label(id, r.x, r.y, r.width, r.height, label.accessible_name.c_str(), label.text.c_str(),
+                          Css(label.background), face.family.c_str(), face.px, face.bold, Css(label.text_color),
+                          label.auto_size ? 1 : 0, label.announces_changes ? 1 : 0);
+        return Keep(std::move(made));
+    }
+
+    TControl* operator()(const model::BitBtn& button) const
+    {
+        auto made = std::make_unique<web::PageBitBtn>(id, button.name, button.closes_window);
+        const Face face = FaceOf(button);
+        const model::Rect& r = button.bounds;
+        int glyph_width = 0;
+        const std::vector<std::uint8_t> glyph =
+            button.glyph ? Rgba(*button.glyph, button.num_glyphs, glyph_width) : std::vector<std::uint8_t>();
+        nodnok_page_button(id, r.x, r.y, r.width, r.height, button.accessible_name.c_str(), button.caption.text.c_str(),
+                           static_cast<int>(button.caption.mnemonic), face.family.c_str(), face.px, face.bold,
+                           Css(button.text_color), glyph.empty() ? nullptr : glyph.data(), glyph_width,
+                           button.glyph ? button.glyph->height : 0,
+                           button.layout == model::ButtonLayout::GlyphRight ? 1 : 0);
+        return Keep(std::move(made));
+    }
+
+    template <class C>
+    TControl* Keep(std::unique_ptr<C> made) const
+    {
+        TControl* control = &made->Control();
+        window.controls_.push_back(std::move(made));
+        return control;
+    }
+};
+
+} // namespace
+
+namespace backend {
+
+std::optional<std::string> ResourceBytes(std::string_view name)
+{
+    const auto bytes = web::FindResource(name);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(*bytes);
+}
+
+TFormWindow* NewWindow(TForm& form)
+{
+    return new TFormWindow(form);
+}
+
+void DeleteWindow(TFormWindow* window)
+{
+    delete window;
+}
+
+std::vector<TControl*> BuildWindow(TFormWindow& window, const model::Form& form)
+{
+    nodnok_page_form(form.caption.c_str(), form.client_width, form.client_height, Css(form.color),
+                     FontStack(form.font).c_str(), form.font.pixels, form.font.bold ? 1 : 0);
+    window.created_ = true;
+    std::vector<TControl*> controls;
+    int id = 0;
+    for (const model::AnyControl& control : form.controls)
+        controls.push_back(std::visit(Builder{window, ++id}, control));
+    std::vector<int> order;
+    for (const std::size_t index : form.tab_order)
+        order.push_back(static_cast<int>(index) + 1);
+    nodnok_page_tab_order(order.data(), static_cast<int>(order.size()));
+    return controls;
+}
+
+void ShowWindow(TFormWindow& window)
+{
+    window.shown_ = true;
+    nodnok_page_show();
+}
+
+void HideWindow(TFormWindow& window)
+{
+    if (window.shown_)
+        nodnok_page_hide();
+    window.shown_ = false;
+}
+
+bool IsShown(const TFormWindow& window)
+{
+    return window.shown_;
+}
+
+} // namespace backend
+
+TFormWindow::~TFormWindow()
+{
+    if (created_)
+        nodnok_page_remove();
+}
+
+web::PageControl* TFormWindow::Find(int id) const
+{
+    for (const auto& control : controls_)
+        if (control->Id() == id)
+            return control.get();
+    return nullptr;
+}
+
+} // namespace forms

@@ -1,0 +1,674 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The page in real browser engines: the window's behaviour table (the results, the error boxes,
+the keys, the title rule, the failed start), and what the page runner adds to it (the layout,
+the decimal symbol per language, the copy menu, closing and starting again, the phone viewport,
+the accessibility tree, offline use), with no console error or CSP violation on the way.
+
+    page_test.py --engine chromium|webkit --site build-web/site --table TABLE.json
+                 --rows page_rows.json [--noform build-web/tests/web/noform] [--only NAME]
+
+TABLE.json is the shared behaviour table as nodnok-behaviour-table prints it.
+
+Chromium runs headless through chromedriver; WebKitGTK through WebKitWebDriver, on $DISPLAY
+(the caller gives it an Xvfb). The site is served on 127.0.0.1 only, by a server of this
+process's own, which the offline check stops.
+"""
+import argparse
+import atexit
+import functools
+import http.server
+import json
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+# A fresh browser profile for each session, all of them removed when this process ends.
+_profiles = []
+
+
+def profile_dir():
+    _profiles.append(tempfile.mkdtemp(prefix='nodnok-chromium-'))
+    return _profiles[-1]
+
+
+atexit.register(lambda: [shutil.rmtree(d, ignore_errors=True) for d in _profiles])
+
+
+CHROMIUM_FLAGS = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync']
+
+
+class Site:
+    """A static server for one folder, on 127.0.0.1 and a free port; stop() and start() again
+    on the same port."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.port = 0
+        self.server = None
+        self.start()
+
+    def start(self):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def end_headers(self):
+                # Always the newest build: the browser's HTTP cache must not answer for the server.
+                self.send_header('Cache-Control', 'no-store')
+                super().end_headers()
+
+        handler = functools.partial(Quiet, directory=self.folder)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+    def url(self, path=''):
+        return 'http://127.0.0.1:%d/%s' % (self.port, path)
+
+
+class Failures:
+    def __init__(self, engine):
+        self.engine = engine
+        self.failed = []
+        self.passed = 0
+
+    def check(self, name, condition, detail=''):
+        if condition:
+            self.passed += 1
+        else:
+            self.failed.append('%s: %s' % (name, detail))
+            print('FAIL [%s] %s: %s' % (self.engine, name, detail), flush=True)
+
+    def equal(self, name, got, want):
+        self.check(name, got == want, 'got %r, want %r' % (got, want))
+
+
+def chromium(lang=None, mobile=False):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for flag in CHROMIUM_FLAGS + ['--user-data-dir=' + profile_dir(),
+                                  '--force-renderer-accessibility', '--window-size=800,600']:
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument('--no-sandbox')
+    if mobile:
+        options.add_experimental_option('mobileEmulation', {
+            'deviceMetrics': {'width': 360, 'height': 640, 'pixelRatio': 2.0, 'touch': True, 'mobile': True}})
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    # Chromium on Linux takes its language from the environment alone.
+    env = dict(os.environ)
+    if lang:
+        env.update(LANG=lang, LANGUAGE=lang.split('.')[0], LC_ALL=lang)
+    service = webdriver.ChromeService('/usr/bin/chromedriver', env=env) if hasattr(webdriver, 'ChromeService') \
+        else webdriver.chrome.service.Service('/usr/bin/chromedriver', env=env)
+    driver = webdriver.Chrome(service=service, options=options)
+    # Every CSP violation and uncaught error is recorded where the checks read it.
+    driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': WATCH})
+    return driver
+
+
+def webkit(lang=None):
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
+    options.add_argument('--automation')
+    # The driver and the browser it starts inherit this process's environment.
+    if lang:
+        os.environ.update(LANG=lang, LC_ALL=lang)
+    return webdriver.WebKitGTK(executable_path='/usr/bin/WebKitWebDriver', options=options)
+
+
+# Records what the page must never show: a CSP violation or an uncaught error.
+WATCH = """
+window.__nodnokProblems = [];
+document.addEventListener('securitypolicyviolation', function (e) {
+  window.__nodnokProblems.push('CSP: ' + e.violatedDirective + ' ' + e.blockedURI);
+});
+window.addEventListener('error', function (e) { window.__nodnokProblems.push('error: ' + e.message); });
+window.addEventListener('unhandledrejection', function (e) { window.__nodnokProblems.push('rejection: ' + e.reason); });
+"""
+
+
+class Page:
+    """One browser session on the site, with the window's controls found by their names."""
+
+    NAMES = {}  # control name -> accessible name, from the table
+
+    def __init__(self, driver, site, engine, failures, path=''):
+        self.driver = driver
+        self.site = site
+        self.engine = engine
+        self.failures = failures
+        self.open(path)
+
+    def open(self, path=''):
+        self.driver.get(self.site.url(path))
+        if self.engine == 'webkit':
+            # No CDP here: the watch goes in after the load, which still catches what comes later.
+            self.driver.execute_script(WATCH)
+        self.wait_ready()
+
+    def wait_ready(self, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            try:
+                if self.driver.execute_script("return document.documentElement.dataset.nodnokReady === 'true'"):
+                    return
+            except WebDriverException:
+                pass
+            time.sleep(0.05)
+        raise AssertionError('the page did not become ready')
+
+    def control(self, name):
+        label = self.NAMES[name]
+        return self.driver.find_element(By.CSS_SELECTOR, '#form [aria-label="%s"]' % label)
+
+    def active_name(self):
+        return self.driver.execute_script("var a = document.activeElement; return a ? a.getAttribute('aria-label') : null")
+
+    def focus(self, name):
+        self.driver.execute_script('arguments[0].focus()', self.control(name))
+
+    def type_into(self, name, text):
+        element = self.control(name)
+        self.driver.execute_script('arguments[0].value = ""; arguments[0].focus()', element)
+        if text:
+            # Typed by keys, but set whole where an engine's keys cannot type the character.
+            try:
+                element.send_keys(text)
+            except WebDriverException:
+                pass
+            if element.get_attribute('value') != text:
+                self.driver.execute_script('arguments[0].value = arguments[1]', element, text)
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def press(self, name, key=Keys.ENTER):
+        self.focus(name)
+        self.keys(key)
+        self.settle()
+
+    def settle(self, seconds=0.15):
+        time.sleep(seconds)
+
+    def text(self, name):
+        return self.driver.execute_script('return arguments[0].textContent', self.control(name))
+
+    def box(self):
+        """The open error box as (caption, text, role), or None."""
+        return self.driver.execute_script("""
+            var d = document.querySelector('dialog.errorbox[open]');
+            if (!d) return null;
+            return [d.querySelector('.caption').textContent, d.querySelector('p').textContent,
+                    d.getAttribute('role'), document.activeElement === d.querySelector('.ok'),
+                    document.getElementById('form') ? document.getElementById('form').inert : null,
+                    Array.from(d.querySelectorAll('button')).map(function (b) { return b.textContent; }),
+                    !!d.querySelector('svg.stop')];""")
+
+    def wait_box(self, timeout=3):
+        end = time.time() + timeout
+        while time.time() < end:
+            box = self.box()
+            if box:
+                return box
+            time.sleep(0.05)
+        return None
+
+    def problems(self):
+        found = list(self.driver.execute_script('return window.__nodnokProblems || []'))
+        if self.engine == 'chromium':
+            for entry in self.driver.get_log('browser'):
+                if entry['level'] in ('SEVERE', 'WARNING'):
+                    found.append(entry['message'])
+        return found
+
+    def ended(self):
+        return self.driver.execute_script('return document.documentElement.dataset.nodnokExit || null')
+
+
+def check_layout(page, table, f):
+    rows = table['page']
+    f.equal('caption', page.driver.title, 'Вычислиние НОД и НОК')
+    f.equal('first focus', page.active_name(), page.NAMES[rows['tab_order'][0]])
+    form = page.driver.execute_script("var r = document.getElementById('form').getBoundingClientRect(); return [r.width, r.height]")
+    f.equal('client area', [round(v) for v in form], [307, 300])
+    for row in rows['controls']:
+        rect = page.driver.execute_script("""
+            var f = document.getElementById('form').getBoundingClientRect();
+            var r = arguments[0].getBoundingClientRect();
+            return [r.left - f.left, r.top - f.top, r.width, r.height];""", page.control(row['name']))
+        f.equal('geometry ' + row['name'], [round(v) for v in rect], row['rect'])
+        if 'caption' in row:
+            f.equal('caption ' + row['name'], page.text(row['name']), row['caption'])
+    colours = page.driver.execute_script("""
+        var s = function (e) { return getComputedStyle(e).backgroundColor; };
+        return [s(document.getElementById('form')), s(arguments[0]), getComputedStyle(arguments[1]).color];""",
+                                         page.control('Label1'), page.control('BitBtn3'))
+    f.equal('colours', colours, ['rgb(212, 208, 200)', 'rgb(128, 255, 255)', 'rgb(128, 0, 0)'])
+    glyph = page.driver.execute_script("""
+        var c = arguments[0].querySelector('canvas');
+        if (!c) return null;
+        var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        var at = function (x, y) { var i = (y * c.width + x) * 4; return [d[i], d[i+1], d[i+2], d[i+3]]; };
+        return [c.width, c.height, at(0, 0)[3], at(8, 7), at(0, 7)];""", page.control('BitBtn1'))
+    f.equal('arrow glyph', glyph, [16, 16, 0, [255, 0, 0, 255], [0, 0, 0, 255]])
+
+
+def check_results(page, table, f):
+    for row in table['command_results']:
+        page.type_into('Edit1', row['first'])
+        page.type_into('Edit2', row['second'])
+        page.press('BitBtn1', Keys.ENTER)
+        page.press('BitBtn2', Keys.SPACE)
+        f.equal('results %s: НОД' % row['name'], page.text('Label1'), row['gcd'])
+        f.equal('results %s: НОК' % row['name'], page.text('Label2'), row['lcm'].replace('{decimal}', '.'))
+
+
+def check_error_boxes(page, table, f, title):
+    closers = [Keys.ENTER, Keys.SPACE, Keys.ESCAPE]
+    look = table['command_error_look']
+    for i, row in enumerate(table['error_boxes']):
+        page.type_into('Edit1', row['first'])
+        page.type_into('Edit2', row['second'])
+        before = page.text('Label1' if row['button'] == 'BitBtn1' else 'Label2')
+        page.press(row['button'], Keys.ENTER)
+        box = page.wait_box()
+        f.check('error box %s shown' % row['name'], box is not None)
+        if not box:
+            continue
+        f.equal('error box %s' % row['name'], box[:3], [look['caption'].replace('{title}', title), row['text'], 'alertdialog'])
+        f.equal('error box %s: button and icon' % row['name'], box[5:], [[look['button']], look['icon'] == 'stop'])
+        f.check('error box %s: OK has the focus, the form is inert' % row['name'], box[3] and box[4], box)
+        # Typing while the box is up reaches nothing behind it.
+        page.keys('9')
+        page.keys(closers[i % len(closers)])
+        page.settle()
+        f.check('error box %s closed by %r' % (row['name'], closers[i % 3]), page.box() is None)
+        f.equal('error box %s: focus back' % row['name'], page.active_name(), page.NAMES[row['button']])
+        f.equal('error box %s: box unchanged' % row['name'],
+                page.text('Label1' if row['button'] == 'BitBtn1' else 'Label2'), before)
+        f.equal('error box %s: edit unchanged' % row['name'],
+                page.control('Edit1').get_attribute('value'), row['first'])
+
+
+KEYS = {'Tab': Keys.TAB, 'Enter': Keys.ENTER, 'Space': Keys.SPACE, 'Esc': Keys.ESCAPE, 'Up': Keys.ARROW_UP,
+        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4}
+MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
+
+
+def press_keys(page, spelled):
+    """A key as the table spells it: "Shift+Tab", "Alt+C", "Enter", "N"."""
+    *modifiers, key = spelled.split('+')
+    chain = ActionChains(page.driver)
+    for m in modifiers:
+        chain = chain.key_down(MODIFIERS[m])
+    chain = chain.send_keys(KEYS.get(key, key.lower()))
+    for m in reversed(modifiers):
+        chain = chain.key_up(MODIFIERS[m])
+    chain.perform()
+
+
+def check_keys(page, table, f):
+    rows = table['page']
+    order = rows['tab_order']
+    for row in table['keys']:
+        if row['keys'] == 'Alt+F4':
+            # The browser's own: it closes the browser's window, which the page never sees.
+            continue
+        name = 'key %s' % row['name']
+        page.open()
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+        # The focus reaches `on` by the keyboard: Tab from the last control round to it.
+        page.focus(order[-1])
+        for _ in range(order.index(row['on']) + 1):
+            page.keys(Keys.TAB)
+        f.equal(name + ': reached by Tab', page.active_name(), page.NAMES[row['on']])
+        press_keys(page, row['keys'])
+        page.settle(0.25)
+        outcome = row['outcome']
+        boxes = [page.text(b) for b in ('Label1', 'Label2')] if page.ended() is None else None
+        if outcome == 'focus':
+            f.equal(name, page.active_name(), page.NAMES[row['target']])
+            if row['target'].startswith('Edit'):
+                selected = page.driver.execute_script(
+                    'var e = document.activeElement; return [e.selectionStart, e.selectionEnd, e.value.length]')
+                f.check(name + ': the whole text selected', selected[0] == 0 and selected[1] == selected[2], selected)
+        elif outcome == 'press':
+            f.equal(name, page.text(rows['result_boxes'][row['target']]), row['text'])
+        elif outcome == 'nothing':
+            f.equal(name, [boxes, page.box(), page.ended()], [['', ''], None, None])
+        elif outcome == 'type':
+            f.equal(name, page.control(row['on']).get_attribute('value'), row['text'])
+        elif outcome == 'close':
+            end = time.time() + 3
+            while time.time() < end and page.ended() is None:
+                time.sleep(0.05)
+            f.equal(name + ': exit code', page.ended(), '0')
+        else:
+            f.check(name, False, 'unknown outcome ' + outcome)
+
+
+def check_closing(driver_for, site, engine, table, f):
+    # The keys that close are rows of the table (check_keys); here the pointer, and after it a
+    # new start from the page's note.
+    ways = [
+        ('a click on Close', lambda p: p.control('BitBtn3').click()),
+    ]
+    driver = driver_for()
+    try:
+        page = Page(driver, site, engine, f)
+        for name, way in ways:
+            page.open()
+            way(page)
+            end = time.time() + 3
+            while time.time() < end and page.ended() is None:
+                time.sleep(0.05)
+            f.equal('closing by %s: exit code' % name, page.ended(), '0')
+            f.check('closing by %s: the form is gone' % name,
+                    driver.execute_script("return document.getElementById('form') === null"))
+        # And the note offers to start again.
+        driver.find_element(By.CSS_SELECTOR, '.ended button').click()
+        page.wait_ready()
+        f.equal('started again', page.active_name(), page.NAMES['Edit1'])
+        f.equal('closing: no problems', page.problems(), [])
+    finally:
+        driver.quit()
+
+
+def check_titles(driver_for, site_dir, engine, table, f):
+    work = tempfile.mkdtemp(prefix='nodnok-title-')
+    try:
+        shutil.copytree(site_dir, work, dirs_exist_ok=True)
+        with open(os.path.join(site_dir, 'index.html'), encoding='utf-8') as page_file:
+            index = page_file.read()
+        for row in table['titles']:
+            # The table names a program file; the page's module is that name with .js after it,
+            # which the title rule cuts off with the rest after the first point.
+            module = row['file'] + '.js'
+            shutil.copy(os.path.join(site_dir, 'nodnok.js'), os.path.join(work, module))
+            with open(os.path.join(work, module + '.html'), 'w', encoding='utf-8') as out:
+                out.write(index.replace('src="nodnok.js"', 'src="%s"' % module))
+        site = Site(work)
+        driver = driver_for()
+        try:
+            for row in table['titles']:
+                page = Page(driver, site, engine, f, row['file'] + '.js.html')
+                page.type_into('Edit1', 'x')
+                page.press('BitBtn1')
+                box = page.wait_box()
+                f.equal('title %s' % row['file'], box and box[0], row['title'])
+        finally:
+            driver.quit()
+            site.stop()
+    finally:
+        shutil.rmtree(work)
+
+
+def check_separators(site, table, f):
+    large = [r for r in table['command_results'] if '{decimal}' in r['lcm']][0]
+    for row in table['page']['separators']:
+        driver = chromium(lang=row['lang'])
+        try:
+            page = Page(driver, site, 'chromium', f)
+            page.type_into('Edit1', large['first'])
+            page.type_into('Edit2', large['second'])
+            page.press('BitBtn2')
+            f.equal('separator %s' % row['name'], page.text('Label2'), large['lcm'].replace('{decimal}', row['decimal']))
+        finally:
+            driver.quit()
+    # A change of the browser's language is read again at once.
+    driver = chromium(lang='C.UTF-8')
+    try:
+        page = Page(driver, site, 'chromium', f)
+        driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
+        driver.execute_script("window.dispatchEvent(new Event('languagechange'))")
+        page.type_into('Edit1', large['first'])
+        page.type_into('Edit2', large['second'])
+        page.press('BitBtn2')
+        f.equal('separator after languagechange', page.text('Label2'), large['lcm'].replace('{decimal}', ','))
+    finally:
+        driver.quit()
+
+
+def read_clipboard(page):
+    """The system clipboard's text as the page may read it; None where the engine will not let a
+    test read it (WebKitGTK asks the user)."""
+    if page.engine != 'chromium':
+        return None
+    page.driver.execute_cdp_cmd('Browser.grantPermissions', {
+        'origin': page.site.url().rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+    return page.driver.execute_async_script(
+        'var done = arguments[arguments.length - 1];'
+        'navigator.clipboard.readText().then(done, function (e) { done("unreadable: " + e); });')
+
+
+def check_menus(page, table, f):
+    for row in table['page']['menus']:
+        page.open()
+        if row['first']:
+            page.type_into('Edit1', row['first'])
+            page.type_into('Edit2', row['second'])
+            page.press('BitBtn1' if row['box'] == 'Label1' else 'BitBtn2')
+        shown = page.text(row['box'])
+        f.equal('tooltip %s' % row['name'], page.control(row['box']).get_attribute('title') or '', row['exact'])
+        ActionChains(page.driver).context_click(page.control(row['box'])).perform()
+        page.settle()
+        items = page.driver.execute_script(
+            "return Array.from(document.querySelectorAll('.menu [role=menuitem]')).map(function (b) { return [b.textContent, !b.disabled]; })")
+        want = [['Копировать', bool(shown)]] + ([['Копировать точное значение', True]] if row['exact'] else [])
+        f.equal('menu %s' % row['name'], items, want)
+        if row['exact']:
+            page.driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')[1].click()
+            page.settle()
+            copied = read_clipboard(page)
+            if copied is not None:
+                f.equal('copied %s' % row['name'], copied, row['exact'])
+        else:
+            page.keys(Keys.ESCAPE)
+            page.settle()
+        f.check('menu %s closed' % row['name'], not page.driver.find_elements(By.CSS_SELECTOR, '.menu'))
+
+
+def check_accessibility_tree(page, table, f):
+    """Chromium's own accessibility tree, as a screen reader gets it."""
+    page.open()
+    nodes = page.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+
+    def value(node, key):
+        return (node.get(key) or {}).get('value')
+
+    def props(node):
+        return {p['name']: (p.get('value') or {}).get('value') for p in node.get('properties', [])}
+
+    by_name = {}
+    for node in nodes:
+        if not node.get('ignored'):
+            by_name.setdefault(value(node, 'name'), []).append(node)
+    f.check('AX: the document is named by the caption',
+            any(value(n, 'role') == 'RootWebArea' for n in by_name.get('Вычислиние НОД и НОК', [])))
+    for row in table['page']['controls']:
+        roles = [value(n, 'role') for n in by_name.get(row['accessible'], [])]
+        f.check('AX %s: %s %s' % (row['name'], row['role'], row['accessible']), row['role'] in roles, roles)
+        if row['role'] == 'status':
+            live = [props(n) for n in by_name.get(row['accessible'], []) if value(n, 'role') == 'status']
+            f.check('AX %s: a polite, atomic live region' % row['name'],
+                    live and live[0].get('live') == 'polite' and live[0].get('atomic') is True, live)
+    page.type_into('Edit1', '0')
+    page.type_into('Edit2', '5')
+    page.press('BitBtn1')
+    page.wait_box()
+    nodes = page.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+    dialogs = [n for n in nodes if value(n, 'role') == 'alertdialog' and not n.get('ignored')]
+    f.check('AX: the error box is an alert dialog named by the title',
+            dialogs and value(dialogs[0], 'name') == 'nodnok' and value(dialogs[0], 'description') == 'Division by zero.',
+            [(value(n, 'name'), value(n, 'description')) for n in dialogs])
+    f.check('AX: the form behind the box is hidden from the reader',
+            not any(value(n, 'name') == 'НОД' and not n.get('ignored') for n in nodes))
+    page.keys(Keys.ENTER)
+
+
+def check_phone(site, table, f):
+    driver = chromium(mobile=True)
+    try:
+        page = Page(driver, site, 'chromium', f)
+        width = driver.execute_script('return [window.innerWidth, document.documentElement.scrollWidth]')
+        f.check('phone: the form fits 360 pixels across', width[0] == 360 and width[1] <= 360, width)
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+
+        def tap(element, hold=0.0):
+            box = driver.execute_script(
+                "var r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]", element)
+            point = [{'x': box[0], 'y': box[1]}]
+            driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': point})
+            time.sleep(hold)
+            driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+            page.settle(0.3)
+
+        tap(page.control('BitBtn1'))
+        tap(page.control('BitBtn2'))
+        f.equal('phone: taps run the commands', [page.text('Label1'), page.text('Label2')], ['6', '36'])
+        page.type_into('Edit1', '2147483647')
+        page.type_into('Edit2', '465662')
+        tap(page.control('BitBtn2'))
+        tap(page.control('Label2'), hold=0.8)
+        items = driver.execute_script(
+            "return Array.from(document.querySelectorAll('.menu [role=menuitem]')).map(function (b) { return b.textContent; })")
+        f.equal('phone: a long press opens the copy menu', items, ['Копировать', 'Копировать точное значение'])
+        f.equal('phone: no problems', page.problems(), [])
+    finally:
+        driver.quit()
+
+
+def check_offline(driver_for, site_dir, engine, f):
+    site = Site(site_dir)
+    driver = driver_for()
+    try:
+        page = Page(driver, site, engine, f)
+        controlled = False
+        end = time.time() + 10
+        while time.time() < end and not controlled:
+            controlled = driver.execute_script(
+                'return !!(navigator.serviceWorker && navigator.serviceWorker.controller)')
+            if not controlled:
+                time.sleep(0.2)
+                if time.time() > end - 7:
+                    driver.refresh()
+                    page.wait_ready()
+        f.check('offline: the service worker has the page', controlled)
+        if engine == 'chromium':
+            errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}).get('installabilityErrors')
+            f.equal('the browser can install the page as an app', errors, [])
+        site.stop()
+        driver.refresh()
+        page.wait_ready()
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+        page.press('BitBtn1')
+        f.equal('offline: reloaded without the server, it still computes', page.text('Label1'), '6')
+        f.equal('offline: no problems', [p for p in page.problems() if 'ERR_CONNECTION_REFUSED' not in p], [])
+    finally:
+        driver.quit()
+
+
+def check_noform(driver_for, noform_dir, engine, table, f):
+    site = Site(noform_dir)
+    driver = driver_for()
+    try:
+        driver.get(site.url())
+        box = None
+        end = time.time() + 10
+        while time.time() < end and not box:
+            box = driver.execute_script("""var d = document.querySelector('dialog.errorbox[open]');
+                return d ? [d.querySelector('.caption').textContent, d.querySelector('p').textContent] : null""")
+            time.sleep(0.05)
+        f.equal('no description: the start-up box', box,
+                [table['startup_error_look']['caption'], table['missing_description_text'].replace('{resource}', 'TFORM1')])
+        ActionChains(driver).send_keys(Keys.ENTER).perform()
+        time.sleep(0.2)
+        f.equal('no description: exit code', driver.execute_script('return document.documentElement.dataset.nodnokExit || null'), '1')
+    finally:
+        driver.quit()
+        site.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--engine', choices=['chromium', 'webkit'], required=True)
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--table', required=True)
+    parser.add_argument('--rows', required=True)
+    parser.add_argument('--noform')
+    parser.add_argument('--only')
+    args = parser.parse_args()
+    with open(args.table, encoding='utf-8') as table_file:
+        table = json.load(table_file)
+    with open(args.rows, encoding='utf-8') as rows_file:
+        table['page'] = json.load(rows_file)
+    Page.NAMES = {row['name']: row['accessible'] for row in table['page']['controls']}
+    engine = args.engine
+    f = Failures(engine)
+    driver_for = (lambda: chromium(lang='C.UTF-8')) if engine == 'chromium' else (lambda: webkit(lang='C.UTF-8'))
+    site = Site(args.site)
+
+    def session(checks):
+        driver = driver_for()
+        try:
+            page = Page(driver, site, engine, f)
+            for check in checks:
+                check(page)
+            f.equal('session: no console errors or CSP violations', page.problems(), [])
+        finally:
+            driver.quit()
+
+    steps = [
+        ('layout', lambda: session([lambda p: check_layout(p, table, f)])),
+        ('results', lambda: session([lambda p: check_results(p, table, f)])),
+        ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
+        ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
+        ('menus', lambda: session([lambda p: check_menus(p, table, f)])),
+        ('closing', lambda: check_closing(driver_for, site, engine, table, f)),
+        ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),
+        ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
+    ]
+    if args.noform:
+        steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))
+    if engine == 'chromium':
+        steps += [
+            ('separators', lambda: check_separators(site, table, f)),
+            ('accessibility', lambda: session([lambda p: check_accessibility_tree(p, table, f)])),
+            ('phone', lambda: check_phone(site, table, f)),
+        ]
+    for name, step in steps:
+        if args.only and name != args.only:
+            continue
+        started = time.time()
+        try:
+            step()
+        except Exception:  # a step that breaks is one failure, and the others still run
+            f.check(name, False, traceback.format_exc())
+        print('%s [%s] %.1f s' % (name, engine, time.time() - started), flush=True)
+    site.stop()
+    print('%s: %d checks passed, %d failed' % (engine, f.passed, len(f.failed)))
+    return 1 if f.failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

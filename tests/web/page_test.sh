@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs page_test.py in one engine. WebKitGTK has no headless mode: it gets a private Xvfb (and a
+# D-Bus session, which its processes talk over).
+#   page_test.sh chromium|webkit SITE TABLE ROWS NOFORM_SITE
+# TABLE is the behaviour table as JSON, or the program that prints it (a .js for node).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+engine=$1
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+table=$3
+if [[ "$table" == *.js ]]; then
+  node --no-experimental-fetch "$table" >"$work/behaviour.json"
+  table=$work/behaviour.json
+fi
+run=(/usr/bin/python3 "$here/page_test.py" --engine "$engine" --site "$2" --table "$table" --rows "$4" --noform "$5")
+if [ "$engine" = webkit ]; then
+  # shellcheck source=../../scripts/lib/x11.sh
+  . "$root/scripts/lib/x11.sh"
+  unset DISPLAY
+  x11_display "$work"
+  run=(dbus-run-session -- "${run[@]}")
+fi
+export HOME=$work TMPDIR=$work # the browsers' own state, never the user's, gone with the run
+"${run[@]}"
