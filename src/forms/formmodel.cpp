@@ -339,6 +339,10 @@ AnyControl Reading::ReadControl(const desc::Widget& widget)
     button.closes_window = closes;
     // The stock kind brings its caption and its two-cell picture, unless the description gives its own.
     button.caption = ParseCaption(text.value_or(closes ? "&Close" : ""));
+    // Named by what it shows unless the description names it, so that voice control finds it by
+    // the word the user reads, on every platform alike.
+    if (button.accessible_name.empty())
+        button.accessible_name = button.caption.shown;
     if (glyph_path) {
         button.glyph = ReadPicture(widget, *glyph_path);
         button.num_glyphs = num_glyphs.value_or(1);

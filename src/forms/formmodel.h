@@ -83,7 +83,7 @@ enum class ButtonLayout { GlyphLeft, GlyphRight };
 struct Control {
     std::string name;
     Rect bounds;
-    std::string accessible_name; // UTF-8; empty if none
+    std::string accessible_name; // UTF-8; empty if none (a button's is then its shown caption)
     Font font;                   // its own or the form's
     bool own_font = false;
     std::optional<Rgb> text_color; // none: the system's window text colour

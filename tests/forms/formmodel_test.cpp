@@ -171,6 +171,8 @@ TEST_F(Unit1Model, TheCloseButtonTakesTheStockCaptionAndPicture)
     EXPECT_EQ(button.kind, model::ButtonKind::Close);
     EXPECT_TRUE(button.closes_window);
     EXPECT_EQ(button.caption, (model::Caption{"&Close", "Close", U'c', 0}));
+    // No name in the description: named by what it shows, for voice control.
+    EXPECT_EQ(button.accessible_name, "Close");
     ASSERT_TRUE(button.glyph.has_value());
     EXPECT_EQ(button.glyph->width, 36);
     EXPECT_EQ(button.glyph->height, 18);
