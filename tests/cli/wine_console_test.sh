@@ -5,8 +5,8 @@
 # the input with exit code 0. The answers go to a file, which the test reads between the lines.
 # (Wine's console on a terminal swallows Ctrl+Z, so the window is where the key can be tried.)
 #     wine_console_test.sh PREFIX CLI
-# PREFIX is the test's alone: what it leaves running there is ended with it. Uses $DISPLAY if set,
-# else starts its own Xvfb. Every wait is bounded.
+# PREFIX is the test's alone: what it leaves running there is ended with it. Runs on an Xvfb of its
+# own. Every wait is bounded.
 set -u
 prefix=$1 cli=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,6 +26,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A display of its own, where no other test's window can take the focus from the console.
+unset DISPLAY
 x11_display "$work" || exit 1
 wine_start "$prefix" 30 || { echo "FAIL: no Wine prefix"; exit 1; }
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8

@@ -3,7 +3,7 @@
 # The Windows window under Wine in one locale: the driver's checks, then what only the X server
 # sees (the icons the windows carry).
 #     wine_window_test.sh LOCALE PREFIX NODNOK NOFORM BADFORM DRIVER
-# Uses $DISPLAY if set, else starts its own Xvfb. Every wait is bounded.
+# Runs on an Xvfb of its own. Every wait is bounded.
 set -u
 locale=$1 prefix=$2 nodnok=$3 noform=$4 badform=$5 driver=$6
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,6 +23,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A display of its own: with no window manager, any other program's window that maps on a shared
+# display (a Wine console of a test running beside this one) takes the keyboard focus for good.
+unset DISPLAY
 x11_display "$work" || exit 1
 wine_start "$prefix" 30 || { echo "FAIL: no Wine prefix"; exit 1; }
 export LANG=$locale LC_ALL=$locale
