@@ -361,7 +361,9 @@ mergeInto(LibraryManager.library, {
     var form = NodnokPage.form;
     form.hidden = false;
     // The first control in tab order has the focus when the window first shows.
-    if (NodnokPage.order.length > 0) NodnokPage.order[0].focus();
+    // Not scrolled to: the form is at the page's top, and scrolling would force its layout now,
+    // before the first frame lays it out anyway.
+    if (NodnokPage.order.length > 0) NodnokPage.order[0].focus({ preventScroll: true });
     document.documentElement.dataset.nodnokReady = 'true';
     // When the shown form is on the screen: what the start-up is measured to (bench/web).
     requestAnimationFrame(function () {
