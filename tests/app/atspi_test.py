@@ -426,21 +426,23 @@ def tab_into_edits(orca, controls):
     # Orca done with the button (and with the window, should it present that again) before a key.
     eventually(lambda: orca.says("НОК push button.", after=heard))
     pump(1.0)
-    # From НОК: Close, then round to the first edit, then the second.
-    tabs = {"Первое число": 2, "Второе число": 1}
+    # From НОК to Close, spoken as it reads; Orca is let finish with it before the next key, as a
+    # focus that moves on at once is not spoken at all.
+    heard = len(orca.spoken())
+    subprocess.run(["xdotool", "key", "Tab"], capture_output=True, timeout=PATIENCE)
+    spoken = eventually(lambda: orca.says("Close push button.", after=heard))
+    check(spoken, "Tab onto Close: Orca says 'Close push button.'", str(orca.spoken()[heard:]))
+    pump(0.5)
+    # Then round to the first edit, then the second.
     for edit, text in ((first, "2147483646"), (second, "12")):
         heard = len(orca.spoken())
-        for _ in range(tabs[edit.name]):
-            subprocess.run(["xdotool", "key", "Tab"], capture_output=True, timeout=PATIENCE)
+        subprocess.run(["xdotool", "key", "Tab"], capture_output=True, timeout=PATIENCE)
         spoken = eventually(lambda: orca.says("%s text." % edit.name, "%s selected." % text, after=heard))
         pump(0.5)
         said = orca.spoken()[heard:]
         print("Orca, tabbing into %s with %s: %s" % (edit.name, text, said), flush=True)
         check(spoken, "Tab into %s: Orca says '%s text.', then '%s selected.'" % (edit.name, edit.name, text),
               str(said))
-        if edit is first:
-            # On the way: the Close button, spoken as it reads.
-            check("Close push button." in said, "Tab onto Close: Orca says 'Close push button.'", str(said))
         numbers = {number for utterance in said for number in re.findall(r"\d+", utterance)}
         check(numbers == {text}, "Tab into %s: every number Orca speaks is the whole %s" % (edit.name, text),
               str(sorted(numbers)))
