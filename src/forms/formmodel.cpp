@@ -15,7 +15,7 @@ namespace forms::model {
 namespace {
 
 // The sentence is joined here, once, rather than by a chain of concatenations at each fault.
-[[noreturn]] void Fail(std::initializer_list<std::string_view> parts)
+[[noreturn, gnu::noinline, gnu::cold]] void Fail(std::initializer_list<std::string_view> parts)
 {
     std::string sentence;
     for (std::string_view part : parts)
@@ -61,7 +61,7 @@ constexpr PropertyRule kProperties[] = {
 void CheckTaken(const desc::Property& property, unsigned class_bit, std::string_view class_name)
 {
     for (const PropertyRule& rule : kProperties)
-        if (property.name == rule.name && (rule.classes & class_bit) != 0)
+        if (std::string_view(property.name) == rule.name && (rule.classes & class_bit) != 0)
             return;
     Fail({property.name, " is not a property of ", class_name});
 }
@@ -213,7 +213,7 @@ void Reading::ReadForm()
 
     for (const desc::Property& property : root.properties) {
         CheckTaken(property, kForm, class_name);
-        const std::string& p = property.name;
+        const std::string_view p = property.name;
         if (p == "geometry") {
             const Rect bounds = BoundsFrom(property, owner);
             form.client_width = bounds.width;
@@ -247,7 +247,7 @@ void Reading::ReadForm()
 void Reading::ReadCommon(Control& control, const desc::Property& property, std::string_view control_class,
                          std::initializer_list<const char*> roles, RoleColors& colors)
 {
-    const std::string& p = property.name;
+    const std::string_view p = property.name;
     if (p == "geometry") {
         control.bounds = BoundsFrom(property, control.name);
     } else if (p == "accessibleName") {
@@ -262,8 +262,8 @@ void Reading::ReadCommon(Control& control, const desc::Property& property, std::
 
 AnyControl Reading::ReadControl(const desc::Widget& widget)
 {
-    const std::string& name = widget.name;
-    const std::string& kind = widget.class_name;
+    const std::string_view name = widget.name;
+    const std::string_view kind = widget.class_name;
     unsigned bit = 0;
     if (kind == "TEdit")
         bit = kEdit;
@@ -290,7 +290,7 @@ AnyControl Reading::ReadControl(const desc::Widget& widget)
     std::optional<int> num_glyphs;
     for (const desc::Property& property : widget.properties) {
         CheckTaken(property, bit, kind);
-        const std::string& p = property.name;
+        const std::string_view p = property.name;
         if (bit == kEdit)
             ReadCommon(control, property, kind, {"Text"}, colors);
         else if (bit == kLabel)

@@ -33,7 +33,7 @@ void WrongKind(const Property& property, std::string_view owner)
 const Property* Widget::Find(std::string_view property) const
 {
     for (const Property& candidate : properties) {
-        if (candidate.name == property)
+        if (std::string_view(candidate.name) == property)
             return &candidate;
     }
     return nullptr;
@@ -58,9 +58,39 @@ void Add(std::string& text, std::string_view part)
 void Add(std::string& text, const Where& where)
 {
     text += where.widget;
-    text += '.';
-    text += where.property;
+    if (!where.property.empty()) {
+        text += '.';
+        text += where.property;
+    }
 }
+
+// Who a message is about, a property's place or a plain name, as one type.
+Where Named(const Where& where)
+{
+    return where;
+}
+
+Where Named(std::string_view name)
+{
+    return {name, {}};
+}
+
+// A callable taken by reference and called out of line. The token loops hand each child to one
+// of these, so that they themselves hold nothing to clean up: with exceptions emulated (as on the
+// page) every call out of a frame that has something to clean up goes through JavaScript, and
+// reading a token is the call made most often.
+class ChildFn {
+public:
+    template <class F>
+    explicit ChildFn(F& f) : self_(&f), call_([](void* self, std::string_view name) { (*static_cast<F*>(self))(name); })
+    {
+    }
+    void operator()(std::string_view name) const { call_(self_, name); }
+
+private:
+    void* self_;
+    void (*call_)(void*, std::string_view);
+};
 
 template <class... Parts>
 std::string Cat(const Parts&... parts)
@@ -70,9 +100,12 @@ std::string Cat(const Parts&... parts)
     return text;
 }
 
-[[noreturn]] void Fail(std::string message)
+// Out of line and cold: the sentence is put together only when reading fails, so that the
+// reading itself carries none of that text work.
+template <class... Parts>
+[[noreturn, gnu::noinline, gnu::cold]] void Fail(const Parts&... parts)
 {
-    throw EReadError(std::move(message));
+    throw EReadError(Cat(parts...));
 }
 
 constexpr std::string_view kNotRead = ", which this program does not read";
@@ -140,10 +173,10 @@ std::size_t PartIndex(const std::string_view (&names)[N], bool (&seen)[N], std::
 {
     const auto at = std::find(std::begin(names), std::end(names), part);
     if (at == std::end(names))
-        Fail(Cat(where, ": the ", kind, " value has the element ", part, kNotRead));
+        Fail(where, ": the ", kind, " value has the element ", part, kNotRead);
     const auto index = static_cast<std::size_t>(at - std::begin(names));
     if (seen[index])
-        Fail(Cat(where, ": the ", kind, " value cannot be read"));
+        Fail(where, ": the ", kind, " value cannot be read");
     seen[index] = true;
     return index;
 }
@@ -179,7 +212,7 @@ private:
     {
         for (const xml::Attribute& attribute : reader_.Attributes()) {
             if (std::find(allowed.begin(), allowed.end(), attribute.name) == allowed.end())
-                Fail(Cat(who, what, " has an attribute ", attribute.name, kNotRead));
+                Fail(who, what, " has an attribute ", attribute.name, kNotRead);
         }
     }
 
@@ -187,6 +220,11 @@ private:
     // which reads it through its end. Text between them is layout and may only be white space.
     template <class Who, class Child>
     void Children(const Who& who, Child&& child)
+    {
+        ChildrenOf(Named(who), ChildFn(child));
+    }
+
+    [[gnu::noinline]] void ChildrenOf(const Where& who, ChildFn child)
     {
         for (;;) {
             switch (reader_.Next()) {
@@ -197,7 +235,7 @@ private:
                 return;
             case Token::kText:
                 if (!IsBlank(reader_.Text()))
-                    Fail(Cat(who, " has text between its parts", kNotRead));
+                    Fail(who, " has text between its parts", kNotRead);
                 break;
             case Token::kEndDocument:
                 Fail("the document ends early"); // the XML reader has said so already
@@ -209,6 +247,11 @@ private:
     // exactly, the others are trimmed where they are read. Stays valid until the next text.
     template <class Complain>
     std::string_view LeafText(Complain&& complain)
+    {
+        return LeafTextOf(ChildFn(complain));
+    }
+
+    [[gnu::noinline]] std::string_view LeafTextOf(ChildFn complain)
     {
         std::string_view text;
         for (;;) {
@@ -226,7 +269,7 @@ private:
         }
     }
 
-    void Skip()
+    [[gnu::noinline]] void Skip()
     {
         int depth = 1;
         while (depth > 0) {
@@ -262,7 +305,7 @@ Document Builder::Read()
     if (!version)
         Fail("the description gives no version");
     if (*version != "4.0")
-        Fail(Cat("the description is of version ", *version, kNotRead));
+        Fail("the description is of version ", *version, kNotRead);
 
     Document document;
     bool has_class = false;
@@ -272,7 +315,7 @@ Document Builder::Read()
     bool has_connections = false;
     auto once = [](bool& seen, std::string_view part) {
         if (seen)
-            Fail(Cat("the description has a second ", part));
+            Fail("the description has a second ", part);
         seen = true;
     };
     Children(kWho, [&](std::string_view part) {
@@ -280,7 +323,7 @@ Document Builder::Read()
             once(has_class, part);
             OnlyAttributes({}, "class");
             document.class_name =
-                Trimmed(LeafText([](std::string_view inner) { Fail(Cat("class has the element ", inner, kNotRead)); }));
+                Trimmed(LeafText([](std::string_view inner) { Fail("class has the element ", inner, kNotRead); }));
             if (document.class_name.empty())
                 Fail("the description names no class");
         } else if (part == "widget") {
@@ -298,10 +341,10 @@ Document Builder::Read()
             once(has_connections, part);
             OnlyAttributes({}, part);
             Children(part, [](std::string_view) {
-                Fail(Cat("the description has connections", kNotRead, ": each OnClick is a property"));
+                Fail("the description has connections", kNotRead, ": each OnClick is a property");
             });
         } else {
-            Fail(Cat("the description has the element ", part, kNotRead));
+            Fail("the description has the element ", part, kNotRead);
         }
     });
     if (!has_widget)
@@ -323,7 +366,7 @@ Document Builder::Read()
     std::sort(names.begin(), names.end());
     const auto twice = std::adjacent_find(names.begin(), names.end());
     if (twice != names.end())
-        Fail(Cat("two controls are named ", *twice));
+        Fail("two controls are named ", *twice);
     return document;
 }
 
@@ -332,10 +375,10 @@ void Builder::ReadTabStops(Document& document)
     OnlyAttributes({}, "tabstops");
     Children("tabstops", [&](std::string_view part) {
         if (part != "tabstop")
-            Fail(Cat("tabstops has the element ", part, kNotRead));
+            Fail("tabstops has the element ", part, kNotRead);
         OnlyAttributes({}, "a tab stop");
-        const std::string_view name = Trimmed(
-            LeafText([](std::string_view inner) { Fail(Cat("a tab stop has the element ", inner, kNotRead)); }));
+        const std::string_view name =
+            Trimmed(LeafText([](std::string_view inner) { Fail("a tab stop has the element ", inner, kNotRead); }));
         if (name.empty())
             Fail("a tab stop names no control");
         document.tab_stops.emplace_back(name);
@@ -351,7 +394,7 @@ Widget Builder::ReadWidget()
     if (!class_name || class_name->empty())
         Fail("a widget has no class");
     if (!name || name->empty())
-        Fail(Cat("a widget of class ", *class_name, " has no name"));
+        Fail("a widget of class ", *class_name, " has no name");
     widget.class_name = *class_name;
     widget.name = *name;
     OnlyAttributes({"class", "name"}, widget.name);
@@ -366,7 +409,7 @@ Widget Builder::ReadWidget()
             Skip();
         } else {
             // Layouts, actions and the like would place or add things that would be missing.
-            Fail(Cat(widget.name, " has a ", part, kNotRead));
+            Fail(widget.name, " has a ", part, kNotRead);
         }
     });
 
@@ -378,7 +421,7 @@ Widget Builder::ReadWidget()
     std::sort(names.begin(), names.end());
     const auto twice = std::adjacent_find(names.begin(), names.end());
     if (twice != names.end())
-        Fail(Cat(widget.name, " has the property ", *twice, " twice"));
+        Fail(widget.name, " has the property ", *twice, " twice");
     return widget;
 }
 
@@ -388,31 +431,31 @@ void Builder::ReadProperty(Widget& widget)
     property.line = reader_.Line();
     const auto name = Attribute("name");
     if (!name || name->empty())
-        Fail(Cat(widget.name, " has a property with no name"));
+        Fail(widget.name, " has a property with no name");
     property.name = *name;
     const Where where{widget.name, *name};
     OnlyAttributes({"name", "stdset"}, where);
     if (const auto stdset = Attribute("stdset")) {
         if (*stdset != "0" && *stdset != "1")
-            Fail(Cat(where, " has stdset=\"", *stdset, "\"", kNotRead));
+            Fail(where, " has stdset=\"", *stdset, "\"", kNotRead);
         property.stdset = *stdset == "1";
     }
 
     bool has_value = false;
     Children(where, [&](std::string_view kind) {
         if (has_value)
-            Fail(Cat(where, " has no single value"));
+            Fail(where, " has no single value");
         has_value = true;
         property.value = ReadValue(where, kind);
     });
     if (!has_value)
-        Fail(Cat(where, " has no single value"));
+        Fail(where, " has no single value");
     widget.properties.push_back(std::move(property));
 }
 
 Value Builder::ReadValue(const Where& where, std::string_view kind)
 {
-    auto cannot = [&] { Fail(Cat(where, ": the ", kind, " value cannot be read")); };
+    auto cannot = [&] { Fail(where, ": the ", kind, " value cannot be read"); };
     auto no_parts = [&](std::string_view) { cannot(); };
     if (kind == "string") {
         // The translator's notes are Designer's business; notr says whether it would translate.
@@ -448,13 +491,13 @@ Value Builder::ReadValue(const Where& where, std::string_view kind)
             cannot();
         return Pixmap{std::string(path)};
     }
-    Fail(Cat(where, " has a value of kind ", kind, kNotRead));
+    Fail(where, " has a value of kind ", kind, kNotRead);
 }
 
 // A part of a rect, font or colour that holds one number.
 int Builder::ReadNumberPart(const Where& where, std::string_view kind, std::int64_t low, std::int64_t high)
 {
-    auto cannot = [&] { Fail(Cat(where, ": the ", kind, " value cannot be read")); };
+    auto cannot = [&] { Fail(where, ": the ", kind, " value cannot be read"); };
     if (!reader_.Attributes().empty())
         cannot();
     const auto number = ParseInt(LeafText([&](std::string_view) { cannot(); }), low, high);
@@ -475,7 +518,7 @@ Rect Builder::ReadRect(const Where& where)
             ReadNumberPart(where, "rect", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     });
     if (!All(seen))
-        Fail(Cat(where, ": the rect value cannot be read"));
+        Fail(where, ": the rect value cannot be read");
     return rect;
 }
 
@@ -484,7 +527,7 @@ Font Builder::ReadFont(const Where& where)
     OnlyAttributes({}, where, ": the font value");
     Font font;
     bool has_family = false;
-    auto cannot = [&] { Fail(Cat(where, ": the font value cannot be read")); };
+    auto cannot = [&] { Fail(where, ": the font value cannot be read"); };
     Children(where, [&](std::string_view part) {
         if (!reader_.Attributes().empty())
             cannot();
@@ -504,7 +547,7 @@ Font Builder::ReadFont(const Where& where)
             if (!font.bold)
                 cannot();
         } else {
-            Fail(Cat(where, ": the font value has the element ", part, kNotRead));
+            Fail(where, ": the font value has the element ", part, kNotRead);
         }
     });
     return font;
@@ -516,14 +559,14 @@ Palette Builder::ReadPalette(const Where& where)
     Palette palette;
     bool seen[3] = {};
     constexpr std::string_view kGroups[] = {"active", "inactive", "disabled"};
-    auto cannot = [&] { Fail(Cat(where, ": the palette value cannot be read")); };
+    auto cannot = [&] { Fail(where, ": the palette value cannot be read"); };
     Children(where, [&](std::string_view group_name) {
         const std::string_view group = kGroups[PartIndex(kGroups, seen, group_name, where, "palette")];
         if (!reader_.Attributes().empty())
             cannot();
         Children(where, [&](std::string_view entry) {
             if (entry != "colorrole")
-                Fail(Cat(where, ": the palette value has the element ", entry, kNotRead));
+                Fail(where, ": the palette value has the element ", entry, kNotRead);
             OnlyAttributes({"role"}, where, ": a colour role");
             const auto role = Attribute("role");
             if (!role || role->empty())
@@ -532,18 +575,18 @@ Palette Builder::ReadPalette(const Where& where)
             bool has_brush = false;
             Children(where, [&](std::string_view brush) {
                 if (brush != "brush")
-                    Fail(Cat(where, ": the palette value has the element ", brush, kNotRead));
+                    Fail(where, ": the palette value has the element ", brush, kNotRead);
                 if (has_brush)
                     cannot();
                 has_brush = true;
                 OnlyAttributes({"brushstyle"}, where, ": a brush");
                 // Only solid colours; a pattern would be drawn otherwise than described.
                 if (const auto style = Attribute("brushstyle"); style && *style != "SolidPattern")
-                    Fail(Cat(where, ": the palette value has a brush of style ", *style, kNotRead));
+                    Fail(where, ": the palette value has a brush of style ", *style, kNotRead);
                 bool has_color = false;
                 Children(where, [&](std::string_view color) {
                     if (color != "color")
-                        Fail(Cat(where, ": the palette value has the element ", color, kNotRead));
+                        Fail(where, ": the palette value has the element ", color, kNotRead);
                     if (has_color)
                         cannot();
                     has_color = true;
@@ -562,7 +605,7 @@ Palette Builder::ReadPalette(const Where& where)
 
 Color Builder::ReadColor(const Where& where)
 {
-    auto cannot = [&] { Fail(Cat(where, ": the palette value cannot be read")); };
+    auto cannot = [&] { Fail(where, ": the palette value cannot be read"); };
     OnlyAttributes({"alpha"}, where, ": a colour");
     Color color;
     if (const auto alpha = Attribute("alpha")) {

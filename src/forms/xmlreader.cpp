@@ -96,7 +96,7 @@ void AppendUtf8(std::string& out, std::uint32_t c)
     }
 }
 
-[[noreturn]] void FailAtLine(int line, std::string_view problem)
+[[noreturn, gnu::noinline, gnu::cold]] void FailAtLine(int line, std::string_view problem)
 {
     throw EXmlError(Cat("line ", std::to_string(line), ": ", problem));
 }
@@ -200,9 +200,18 @@ Reader::Reader(std::string_view document) : doc_(document)
     line_pos_ = pos_;
 }
 
-void Reader::Fail(std::string_view problem)
+// Out of line and cold, as every failure: the reading itself carries none of the text work.
+[[gnu::noinline, gnu::cold]] void Reader::Fail(std::string_view problem)
 {
     FailAtLine(LineAt(std::min(pos_, doc_.size())), problem);
+}
+
+[[gnu::noinline, gnu::cold]] void Reader::Fail(std::initializer_list<std::string_view> problem)
+{
+    std::string text;
+    for (std::string_view part : problem)
+        text += part;
+    Fail(text);
 }
 
 int Reader::LineAt(std::size_t position) const
@@ -240,11 +249,11 @@ std::string_view Reader::ReadName(std::string_view what)
             ++pos_;
     }
     if (pos_ < doc_.size() && IsForeignNameChar(doc_[pos_]))
-        Fail(Cat(what, " has a name with a colon or a letter outside ASCII", kNotRead));
+        Fail({what, " has a name with a colon or a letter outside ASCII", kNotRead});
     if (pos_ == start) {
         if (pos_ >= doc_.size())
-            Fail(Cat("the document ends inside ", what));
-        Fail(Cat(what, " has no name"));
+            Fail({"the document ends inside ", what});
+        Fail({what, " has no name"});
     }
     return doc_.substr(start, pos_ - start);
 }
@@ -253,8 +262,8 @@ void Reader::Expect(char c, std::string_view what)
 {
     if (pos_ >= doc_.size() || doc_[pos_] != c) {
         if (pos_ >= doc_.size())
-            Fail(Cat("the document ends inside ", what));
-        Fail(Cat(what, " is malformed"));
+            Fail({"the document ends inside ", what});
+        Fail({what, " is malformed"});
     }
     ++pos_;
 }
@@ -316,7 +325,7 @@ void Reader::AppendReference(std::string& out)
     else if (entity == "quot")
         out += '"';
     else
-        Fail(Cat("the entity &", entity, "; is not declared"));
+        Fail({"the entity &", entity, "; is not declared"});
 }
 
 // At "<!--".
@@ -351,42 +360,42 @@ void Reader::ReadDeclaration()
         Expect('=', kWhat);
         SkipSpace();
         if (pos_ >= doc_.size() || (doc_[pos_] != '"' && doc_[pos_] != '\''))
-            Fail(Cat(kWhat, " is malformed"));
+            Fail({kWhat, " is malformed"});
         const char quote = doc_[pos_++];
         const std::size_t end = doc_.find(quote, pos_);
         if (end == std::string_view::npos)
-            Fail(Cat("the document ends inside ", kWhat));
+            Fail({"the document ends inside ", kWhat});
         const std::string_view value = doc_.substr(pos_, end - pos_);
         pos_ = end + 1;
         return value.empty() ? std::string_view("\0", 1) : value;
     };
     const std::string_view version = read_pseudo_attribute("version");
     if (version.empty())
-        Fail(Cat(kWhat, " gives no version"));
+        Fail({kWhat, " gives no version"});
     if (version.size() < 3 || !version.starts_with("1.")
         || !std::all_of(version.begin() + 2, version.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        Fail(Cat(kWhat, " is malformed"));
+        Fail({kWhat, " is malformed"});
     if (version != "1.0")
-        Fail(Cat("the document is XML ", version, kNotRead));
+        Fail({"the document is XML ", version, kNotRead});
     const std::string_view encoding = read_pseudo_attribute("encoding");
     if (!encoding.empty()) {
         const bool name_ok = IsNameStart(encoding.front()) && encoding.front() != '_'
                              && std::all_of(encoding.begin(), encoding.end(), [](char c) { return IsNameChar(c); });
         if (!name_ok)
-            Fail(Cat(kWhat, " is malformed"));
+            Fail({kWhat, " is malformed"});
         const bool utf8 = encoding.size() == 5 && (encoding[0] | 0x20) == 'u' && (encoding[1] | 0x20) == 't'
                           && (encoding[2] | 0x20) == 'f' && encoding[3] == '-' && encoding[4] == '8';
         if (!utf8)
-            Fail(Cat("the document is in ", encoding, kNotRead));
+            Fail({"the document is in ", encoding, kNotRead});
     }
     const std::string_view standalone = read_pseudo_attribute("standalone");
     if (!standalone.empty() && standalone != "yes" && standalone != "no")
-        Fail(Cat(kWhat, " is malformed"));
+        Fail({kWhat, " is malformed"});
     SkipSpace();
     if (!StartsWith("?>")) {
         if (pos_ >= doc_.size())
-            Fail(Cat("the document ends inside ", kWhat));
-        Fail(Cat(kWhat, " is malformed"));
+            Fail({"the document ends inside ", kWhat});
+        Fail({kWhat, " is malformed"});
     }
     pos_ += 2;
 }
@@ -428,9 +437,9 @@ Reader::Token Reader::Next()
                 continue;
             }
             if (StartsWith("<!DOCTYPE"))
-                Fail(Cat("the document has a DOCTYPE declaration", kNotRead));
+                Fail({"the document has a DOCTYPE declaration", kNotRead});
             if (StartsWith("<?"))
-                Fail(Cat("the document has a processing instruction", kNotRead));
+                Fail({"the document has a processing instruction", kNotRead});
             if (doc_[pos_] != '<')
                 Fail(root_done_ ? "there is text after the root element" : "there is text before the root element");
             if (StartsWith("<!") || StartsWith("</"))
@@ -454,7 +463,7 @@ Reader::Token Reader::Next()
     };
     for (;;) {
         if (pos_ >= doc_.size())
-            Fail(Cat("the document ends inside <", open_.back(), ">"));
+            Fail({"the document ends inside <", open_.back(), ">"});
         const char c = doc_[pos_];
         if (c == '<') {
             const char next = pos_ + 1 < doc_.size() ? doc_[pos_ + 1] : '\0';
@@ -518,7 +527,7 @@ Reader::Token Reader::Next()
     if (next == '/')
         return ReadEndTag();
     if (next == '?')
-        Fail(Cat("the document has a processing instruction", kNotRead));
+        Fail({"the document has a processing instruction", kNotRead});
     if (next == '!')
         Fail(StartsWith("<!DOCTYPE") ? "a DOCTYPE declaration is inside an element"
                                      : "there is markup XML does not know");
@@ -532,8 +541,8 @@ Reader::Token Reader::ReadStartTag()
     ++pos_;
     name_ = ReadName("an element");
     // Messages are made when they are needed: a tag costs no allocation of its own.
-    auto malformed = [this] { Fail(Cat("the start tag <", name_, "> is malformed")); };
-    auto ends = [this] { Fail(Cat("the document ends inside the start tag <", name_, ">")); };
+    auto malformed = [this] { Fail({"the start tag <", name_, "> is malformed"}); };
+    auto ends = [this] { Fail({"the document ends inside the start tag <", name_, ">"}); };
     pending_.clear();
     stored_.clear();
     for (;;) {
@@ -576,10 +585,10 @@ Reader::Token Reader::ReadStartTag()
     std::sort(sorted_names_.begin(), sorted_names_.end());
     const auto twice = std::adjacent_find(sorted_names_.begin(), sorted_names_.end());
     if (twice != sorted_names_.end())
-        Fail(Cat("the attribute ", *twice, " of <", name_, "> is given twice"));
+        Fail({"the attribute ", *twice, " of <", name_, "> is given twice"});
 
     if (open_.size() == kMaxDepth)
-        Fail(Cat("the elements are nested more than 64 deep", kNotRead));
+        Fail({"the elements are nested more than 64 deep", kNotRead});
     open_.push_back(name_);
     return Token::kStartElement;
 }
@@ -587,10 +596,10 @@ Reader::Token Reader::ReadStartTag()
 void Reader::ReadAttributeValue(PendingAttribute& attribute)
 {
     if (pos_ >= doc_.size())
-        Fail(Cat("the document ends inside <", name_, ">"));
+        Fail({"the document ends inside <", name_, ">"});
     const char quote = doc_[pos_];
     if (quote != '"' && quote != '\'')
-        Fail(Cat("the value of the attribute ", attribute.name, " of <", name_, "> is not in quotes"));
+        Fail({"the value of the attribute ", attribute.name, " of <", name_, "> is not in quotes"});
     ++pos_;
     const std::size_t start = pos_;
     // Most values need no decoding and stay views of the document.
@@ -608,12 +617,12 @@ void Reader::ReadAttributeValue(PendingAttribute& attribute)
     stored_.append(doc_, start, pos_ - start);
     for (;;) {
         if (pos_ >= doc_.size())
-            Fail(Cat("the document ends inside <", name_, ">"));
+            Fail({"the document ends inside <", name_, ">"});
         const char c = doc_[pos_];
         if (c == quote)
             break;
         if (c == '<')
-            Fail(Cat("the value of the attribute ", attribute.name, " of <", name_, "> has a <"));
+            Fail({"the value of the attribute ", attribute.name, " of <", name_, "> has a <"});
         if (c == '&') {
             AppendReference(stored_);
             continue;
@@ -636,12 +645,12 @@ Reader::Token Reader::ReadEndTag()
     name_ = ReadName("an end tag");
     SkipSpace();
     if (pos_ >= doc_.size())
-        Fail(Cat("the document ends inside the end tag </", name_, ">"));
+        Fail({"the document ends inside the end tag </", name_, ">"});
     if (doc_[pos_] != '>')
-        Fail(Cat("the end tag </", name_, "> is malformed"));
+        Fail({"the end tag </", name_, "> is malformed"});
     ++pos_;
     if (name_ != open_.back())
-        Fail(Cat("<", open_.back(), "> is closed by </", name_, ">"));
+        Fail({"<", open_.back(), "> is closed by </", name_, ">"});
     open_.pop_back();
     root_done_ = open_.empty();
     return Token::kEndElement;

@@ -14,6 +14,7 @@
 #include "forms/ereaderror.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,8 @@ private:
     };
 
     [[noreturn]] void Fail(std::string_view problem);
+    // The parts of the problem, joined only when reading fails.
+    [[noreturn]] void Fail(std::initializer_list<std::string_view> problem);
     int LineAt(std::size_t position) const;
     bool StartsWith(std::string_view prefix) const;
     bool SkipSpace();
