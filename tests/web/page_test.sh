@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Runs page_test.py in one engine. WebKitGTK has no headless mode: it gets a private Xvfb (and a
 # D-Bus session, which its processes talk over).
-#   page_test.sh chromium|webkit SITE TABLE ROWS NOFORM_SITE
+#   page_test.sh chromium|webkit SITE TABLE ROWS NOFORM_SITE [--only STEP]
 # TABLE is the behaviour table as JSON, or the program that prints it (a .js for node).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +20,7 @@ if [[ "$table" == *.js ]]; then
   node --no-experimental-fetch "$table" >"$work/behaviour.json"
   table=$work/behaviour.json
 fi
-run=(/usr/bin/python3 "$here/page_test.py" --engine "$engine" --site "$2" --table "$table" --rows "$4" --noform "$5")
+run=(/usr/bin/python3 "$here/page_test.py" --engine "$engine" --site "$2" --table "$table" --rows "$4" --noform "$5" "${@:6}")
 if [ "$engine" = webkit ]; then
   # shellcheck source=../../scripts/lib/x11.sh
   . "$root/scripts/lib/x11.sh"
