@@ -499,7 +499,7 @@ def check_menus(page, table, f):
     # What is on the clipboard before each copy: a text no item copies, so a copy that never
     # arrives cannot pass for the one before it.
     poison = 'poison'
-    for row in table['page']['menus']:
+    for row in table['result_box_menus']:
         page.open()
         clipboard = Clipboard(page)
         if row['first']:
@@ -509,13 +509,13 @@ def check_menus(page, table, f):
         shown = page.text(row['box'])
         f.equal('tooltip %s' % row['name'], page.control(row['box']).get_attribute('title') or '', row['exact'])
         # Each item that can be chosen, with what it must leave on the clipboard.
-        copies = ([('Копировать', shown)] if shown else []) + \
-            ([('Копировать точное значение', row['exact'])] if row['exact'] else [])
+        copies = ([(table['copy_item'], shown)] if shown else []) + \
+            ([(table['copy_exact_item'], row['exact'])] if row['exact'] else [])
         for caption, want in copies + [(None, None)]:
             ActionChains(page.driver).context_click(page.control(row['box'])).perform()
             page.settle()
             items = page.driver.execute_script(MENU_ITEMS + ".map(function (b) { return [b.textContent, !b.disabled]; })")
-            menu = [['Копировать', bool(shown)]] + ([['Копировать точное значение', True]] if row['exact'] else [])
+            menu = [[table['copy_item'], bool(shown)]] + ([[table['copy_exact_item'], True]] if row['exact'] else [])
             f.equal('menu %s' % row['name'], items, menu)
             if caption is None:
                 page.keys(Keys.ESCAPE)
@@ -593,13 +593,13 @@ def check_phone(site, table, f):
         tap(page.control('BitBtn1'))
         tap(page.control('BitBtn2'))
         f.equal('phone: taps run the commands', [page.text('Label1'), page.text('Label2')], ['6', '36'])
-        rounded = [r for r in table['page']['menus'] if r['exact'] and r['box'] == 'Label2'][0]
+        rounded = [r for r in table['result_box_menus'] if r['exact']][0]
         page.type_into('Edit1', rounded['first'])
         page.type_into('Edit2', rounded['second'])
         tap(page.control('BitBtn2'))
         tap(page.control('Label2'), hold=0.8)
         items = driver.execute_script(MENU_ITEMS + ".map(function (b) { return b.textContent; })")
-        f.equal('phone: a long press opens the copy menu', items, ['Копировать', 'Копировать точное значение'])
+        f.equal('phone: a long press opens the copy menu', items, [table['copy_item'], table['copy_exact_item']])
         clipboard = Clipboard(page)
         clipboard.write('poison')
         tap(driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')[1])
