@@ -369,7 +369,8 @@ def check_keys(page, table, f):
 
 def check_closing(driver_for, site, engine, table, f):
     # The keys that close are rows of the table (check_keys); here the pointer, and after it a
-    # new start from the page's note.
+    # new start from the page's note. (In an installed app's window the window closes instead:
+    # app_window_test.py.)
     ways = [
         ('a click on Close', lambda p: p.control('BitBtn3').click()),
     ]
