@@ -44,13 +44,17 @@ std::vector<TForm::Built> TForm::Build(std::string_view description, std::string
     std::vector<Built> built;
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const auto* button = std::get_if<model::BitBtn>(&form.controls[i]);
-        built.push_back({controls[i], model::ClassOf(form.controls[i]), button != nullptr ? button->on_click : ""});
+        built.push_back({controls[i], model::Common(form.controls[i]).name, model::ClassOf(form.controls[i]),
+                         button != nullptr ? button->on_click : ""});
     }
     return built;
 }
 
-void TForm::Fail(std::string message)
+[[gnu::noinline, gnu::cold]] void TForm::Fail(std::initializer_list<std::string_view> parts)
 {
+    std::string message;
+    for (std::string_view part : parts)
+        message += part;
     throw EReadError(std::move(message));
 }
 

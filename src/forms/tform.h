@@ -78,6 +78,7 @@ private:
     // What the backend built from the description, in the description's order.
     struct Built {
         TControl* control;
+        std::string name;       // as the description gives it ("Edit1")
         std::string class_name; // as the description gives it ("TEdit")
         std::string on_click;   // the handler a TBitBtn's OnClick names; empty if none
     };
@@ -87,7 +88,8 @@ private:
     // "Error reading TFORM1: ...").
     std::vector<Built> Build(std::string_view description, std::string_view class_name);
 
-    [[noreturn]] static void Fail(std::string message);
+    // Out of line and cold: the message is put together only when binding fails.
+    [[noreturn]] static void Fail(std::initializer_list<std::string_view> parts);
     static void Bind(TBitBtn& button, std::function<void(TObject*)> handler);
 
     // What a close means, which the application decides: set by it, so a form needs no
@@ -108,16 +110,16 @@ void TForm::ReadDescription(std::string_view description, std::string_view class
 {
     const std::vector<Built> built = Build(description, class_name);
     T& self = static_cast<T&>(*this);
-    const std::string in = "Error reading " + std::string(class_name) + ": ";
     for (const Field<T>& field : fields) {
         const Built* found = nullptr;
         for (const Built& b : built)
-            if (b.control->Name() == field.name_)
+            if (std::string_view(b.name) == field.name_)
                 found = &b;
         if (found == nullptr)
-            Fail(in + "the description has no control " + field.name_);
+            Fail({"Error reading ", class_name, ": the description has no control ", field.name_});
         if (!field.bind_(self, found->control))
-            Fail(in + field.name_ + " is a " + found->class_name + ", not a " + field.class_name_);
+            Fail({"Error reading ", class_name, ": ", field.name_, " is a ", found->class_name, ", not a ",
+                  field.class_name_});
     }
     for (const Built& b : built) {
         if (b.on_click.empty())
@@ -125,11 +127,11 @@ void TForm::ReadDescription(std::string_view description, std::string_view class
         auto* button = dynamic_cast<TBitBtn*>(b.control);
         const Handler<T>* handler = nullptr;
         for (const Handler<T>& h : handlers)
-            if (b.on_click == h.name_)
+            if (std::string_view(b.on_click) == h.name_)
                 handler = &h;
         if (button == nullptr || handler == nullptr)
-            Fail("Error reading " + b.control->Name() + ".OnClick: " + std::string(class_name) + " has no method "
-                 + b.on_click + "(TObject* Sender)");
+            Fail({"Error reading ", b.name, ".OnClick: ", class_name, " has no method ", b.on_click,
+                  "(TObject* Sender)"});
         Bind(*button, [&self, method = handler->method_](TObject* Sender) { (self.*method)(Sender); });
     }
 }
