@@ -24,14 +24,18 @@ desktop_work() {
 }
 
 desktop_end() {
-  local pidfile
+  local pidfile pid
   if [ -n "$desktop_first" ]; then "$desktop_first" || true; fi
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
   fi
+  # A server that ended by itself may have left its file, and its number may be another
+  # process's by now: only a speech server is stopped (its name cut to 15 characters).
   for pidfile in "$work"/run/speech-dispatcher/pid/*.pid; do
-    if [ -f "$pidfile" ]; then kill "$(cat "$pidfile")" 2>/dev/null || true; fi
+    [ -f "$pidfile" ] || continue
+    pid=$(cat "$pidfile")
+    if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = speech-dispatch ]; then kill "$pid" 2>/dev/null || true; fi
   done
   rm -rf "$work"
 }
