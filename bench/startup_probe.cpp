@@ -80,9 +80,16 @@ int main(int argc, char** argv)
     XDamageCreate(display, root, XDamageReportRawRectangles);
     XSync(display, False);
 
+    // The program writes to standard error whatever it would print: standard output holds the
+    // figures alone.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     const long long start = NowMicroseconds();
     pid_t child = 0;
-    if (posix_spawn(&child, argv[1], nullptr, nullptr, argv + 1, environ) != 0)
+    const bool spawned = posix_spawn(&child, argv[1], &actions, nullptr, argv + 1, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned)
         Fail("cannot start the program");
 
     Window window = 0;
@@ -99,7 +106,7 @@ int main(int argc, char** argv)
             pollfd connection{ConnectionNumber(display), POLLIN, 0};
             const long long left = deadline - NowMicroseconds();
             if (left <= 0)
-                Fail("no painted window within 30 s");
+                Fail(mapped < 0 ? "no window mapped within 30 s" : "a window mapped, but not painted within 30 s");
             if (poll(&connection, 1, static_cast<int>(left / 1000) + 1) < 0 && errno != EINTR)
                 Fail("poll failed");
             int status = 0;

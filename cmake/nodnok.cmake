@@ -88,13 +88,15 @@ function(nodnok_add_qtest name)
   nodnok_test_lsan(TESTS ${name})
 endfunction()
 
-# nodnok_add_source_check(name SCRIPT file DIR dir REFUSES fixture_dir) : a CMake script that reads
-# the sources under dir and fails on what it forbids, as a test; and the same script over a
-# fixture holding a forbidden thing, which must fail, so the check is seen to catch it.
+# nodnok_add_source_check(name SCRIPT file DIR dir REFUSES fixture_dir [DEFINES VAR=value...]) : a
+# CMake script that reads the sources under dir and fails on what it forbids, as a test; and the
+# same script over a fixture holding a forbidden thing, which must fail, so the check is seen to
+# catch it. DEFINES are the script's other settings, the same for both.
 function(nodnok_add_source_check name)
-  cmake_parse_arguments(ARG "" "SCRIPT;DIR;REFUSES" "" ${ARGN})
-  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_DIR} -P ${ARG_SCRIPT})
-  add_test(NAME ${name}_refuses COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_REFUSES} -P ${ARG_SCRIPT})
+  cmake_parse_arguments(ARG "" "SCRIPT;DIR;REFUSES" "DEFINES" ${ARGN})
+  list(TRANSFORM ARG_DEFINES PREPEND -D)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_DIR} ${ARG_DEFINES} -P ${ARG_SCRIPT})
+  add_test(NAME ${name}_refuses COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_REFUSES} ${ARG_DEFINES} -P ${ARG_SCRIPT})
   set_tests_properties(${name} ${name}_refuses PROPERTIES LABELS unit)
   set_tests_properties(${name}_refuses PROPERTIES WILL_FAIL TRUE)
 endfunction()

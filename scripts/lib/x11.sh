@@ -35,15 +35,23 @@ first_output() {
 # Keeps $DISPLAY if it is set, else starts a private Xvfb and exports its DISPLAY, with its pid in
 # $xvfb for the caller to stop. No window manager; -noreset, because the server would otherwise
 # reset when its last client leaves and the next client could land in the reset. Its number and
-# log go to files in the directory $1. Fails, with the log on stderr, if it does not start.
+# log go to files in the directory $1; $2 is its screen (default 800x600x24), and any words after
+# it the command the server runs under (taskset -c N, say). Fails, with the log on stderr, if it
+# does not start.
 x11_display() {
-  local _
+  local dir=$1 screen=${2:-800x600x24} _
   [ -n "${DISPLAY:-}" ] && return 0
-  Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  shift
+  [ $# -eq 0 ] || shift
+  "$@" Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 400); do [ -s "$1/display" ] && break; sleep 0.05; done
-  [ -s "$1/display" ] || { echo "Xvfb did not start:" >&2; cat "$1/xvfb.log" >&2; return 1; }
-  DISPLAY=":$(head -n1 "$1/display")"
+  for _ in $(seq 400); do
+    [ -s "$dir/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -s "$dir/display" ] || { echo "Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+  DISPLAY=":$(head -n1 "$dir/display")"
   export DISPLAY
 }
 

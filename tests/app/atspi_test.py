@@ -344,11 +344,12 @@ def full_run(nodnok, stderr, events, orca=None):
     check(shown_text(controls["Введите 2 целых числа:"]) == "Введите 2 целых числа:", "the prompt reads its caption")
     # The key a screen reader names for a button is its Press action's binding: Alt+C for Close,
     # none for the command buttons.
-    for name, binding in (("НОД", ""), ("НОК", ""), ("Закрыть", "Alt+C")):
-        if name in controls:
-            action = controls[name].queryAction()
-            bindings = {action.getName(i): action.getKeyBinding(i) for i in range(action.nActions)}
-            check(bindings.get("Press") == binding, "%s is pressed by %s" % (name, binding or "no key"), str(bindings))
+    for name, binding in (("НОД", ""), ("НОК", ""), ("Close", "Alt+C")):
+        if not check(name in controls, "the button %s is there" % name):
+            continue
+        action = controls[name].queryAction()
+        bindings = {action.getName(i): action.getKeyBinding(i) for i in range(action.nActions)}
+        check(bindings.get("Press") == binding, "%s is pressed by %s" % (name, binding or "no key"), str(bindings))
     notification = children[-1]
     check(not states(notification).contains(pyatspi.STATE_SHOWING), "the notification is not on the screen")
     first, second = controls["Первое число"], controls["Второе число"]

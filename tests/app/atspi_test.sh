@@ -19,51 +19,38 @@ here=$(cd "$(dirname "$0")" && pwd)
 caption='Вычислиние НОД и НОК'
 app_id='io.github.nodnok.Nodnok'
 
-need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; exit 77; }; }
-need dbus-run-session
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: pyatspi is not installed"; exit 77; }
-
-work=$(mktemp -d)
-xvfb=""
-weston=""
-mutter=""
-cleanup() {
-  [ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null
-  # mutter itself, not only its session: left running it would keep whatever the test inherited
-  # (a lock around the test, say) until the machine stops.
-  if [ -n "$mutter" ]; then
-    [ -s "$work/mutter.pid" ] && kill "$(cat "$work/mutter.pid")" 2>/dev/null
-    kill "$mutter" 2>/dev/null
-    wait "$mutter" 2>/dev/null
-  fi
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  # Orca's speech client starts a speech server of its own in this runtime directory.
-  for pidfile in "$work"/run/speech-dispatcher/pid/*.pid; do
-    [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../../scripts/lib/checks.sh
 . "$here/../../scripts/lib/checks.sh"
-
 # shellcheck source=../../scripts/lib/x11.sh
 . "$here/../../scripts/lib/x11.sh"
+# shellcheck source=../../scripts/lib/desktop.sh
+. "$here/../../scripts/lib/desktop.sh"
 
-mkdir -p "$work/run"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
-# Nothing of the caller's desktop: its session bus, session manager or display.
-unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER QT_QPA_PLATFORM QT_ACCESSIBILITY \
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON XDG_SESSION_TYPE WAYLAND_DISPLAY DISPLAY
+desktop_need dbus-run-session
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: pyatspi is not installed"; exit 77; }
+
+weston=""
+mutter=""
+stop_compositor() {
+  [ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null
+  # mutter itself, not only its session: left running it would keep whatever the test inherited
+  # (a lock around the test, say) until the machine stops. Its session then ends by itself and
+  # stops its bus; a session killed outright leaves the bus's daemon running.
+  if [ -n "$mutter" ]; then
+    [ -s "$work/mutter.pid" ] && kill "$(cat "$work/mutter.pid")" 2>/dev/null
+    session_ended() { ! kill -0 "$mutter" 2>/dev/null; }
+    eventually session_ended || kill "$mutter" 2>/dev/null
+    wait "$mutter" 2>/dev/null
+  fi
+  return 0
+}
+desktop_work stop_compositor
+desktop_private
+unset DISPLAY
 
 case $platform in
 x11)
-  need Xvfb
-  need xdotool
-  need orca
-  need script
+  desktop_need Xvfb xdotool orca script
   x11_display "$work" || { echo "FAIL: no X server"; exit 1; }
   ;;
 wayland | mutter)
@@ -72,8 +59,7 @@ wayland | mutter)
     || { echo "SKIP: qt6-wayland is not installed"; exit 77; }
   socket_ready() { [ -S "$XDG_RUNTIME_DIR/wayland-nodnok" ]; }
   if [ "$platform" = wayland ]; then
-    need weston
-    need weston-screenshooter
+    desktop_need weston weston-screenshooter
     # Drawn by pixman, so its screenshooter (allowed with --debug) has pictures to take.
     weston --backend=headless-backend.so --use-pixman --width=800 --height=600 --debug \
       --socket=wayland-nodnok --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
@@ -84,7 +70,7 @@ wayland | mutter)
     rm -f "$NODNOK_SCREENSHOTS/window.png" "$NODNOK_SCREENSHOTS/error-box.png"
     export NODNOK_SCREENSHOTS
   else
-    need mutter
+    desktop_need mutter
     # Its placement and geometry decisions, in its log; a session bus of its own.
     # shellcheck disable=SC2016 # expanded by the inner shell
     MUTTER_DEBUG=placement,geometry HOME=$work/mutter-home \
@@ -104,17 +90,12 @@ wayland | mutter)
   ;;
 esac
 
-# One run of the driver in a session of its own, with a HOME of its own (the status a run leaves
-# in the settings must not reach the next).
+# One run of the driver in a session and a HOME of its own (the status a run leaves in the
+# settings must not reach the next).
 driver() {
   local name=$1
   shift
-  mkdir -p "$work/$name"
-  HOME=$work/$name XDG_CONFIG_HOME=$work/$name/.config XDG_CACHE_HOME=$work/$name/.cache \
-    XDG_DATA_HOME=$work/$name/.local/share \
-    dbus-run-session -- /usr/bin/python3 "$here/atspi_test.py" "$nodnok" --stderr "$work/stderr" "$@" \
-    2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
-           -e 'SpiRegistry daemon' >&2) \
+  desktop_session "$name" /usr/bin/python3 "$here/atspi_test.py" "$nodnok" --stderr "$work/stderr" "$@" \
     || fail "the AT-SPI run ($name)"
 }
 

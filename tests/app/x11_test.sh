@@ -5,7 +5,8 @@
 # caption, every way of closing ending the process with exit code 0, and a start-up without
 # the window's description ending with its box and exit code 1.
 #     x11_test.sh NODNOK X11_CLOSE NODNOK_MISSING_FORM
-# Uses $DISPLAY if set, else starts its own Xvfb (no window manager) and stops it afterwards.
+# Uses $DISPLAY if set, else starts its own Xvfb (no window manager) and stops it afterwards; the
+# program gets a runtime directory of its own and none of the caller's session buses.
 # Every wait is bounded; exits 77 (skipped) when the X tools are not installed.
 set -u
 
@@ -13,33 +14,23 @@ nodnok=$1
 closer=$2
 missing_form=$3
 
-for tool in xdotool xprop xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb=""
-app=""
-
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=../../scripts/lib/x11.sh
 . "$(dirname "$0")/../../scripts/lib/x11.sh"
-caption=$nodnok_caption
-title=$(nodnok_title "$nodnok")
+# shellcheck source=../../scripts/lib/desktop.sh
+. "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=../../scripts/lib/checks.sh
 . "$(dirname "$0")/../../scripts/lib/checks.sh"
-ended() { ! kill -0 "$app" 2>/dev/null; }
+desktop_need xdotool xprop xwininfo import convert
+[ -n "${DISPLAY:-}" ] || desktop_need Xvfb
 
-if [ -z "${DISPLAY:-}" ]; then
-  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-fi
+app=""
+stop_app() { [ -z "$app" ] || kill "$app" 2>/dev/null; }
+desktop_work stop_app
+desktop_private
 x11_display "$work" || { echo "FAIL: no X server"; exit 1; }
+caption=$nodnok_caption
+title=$(nodnok_title "$nodnok")
+ended() { ! kill -0 "$app" 2>/dev/null; }
 
 # Starts the program (with the environment settings given) and sets $app and $win once its
 # window is visible.
@@ -194,7 +185,7 @@ else
 fi
 app=""
 
-if [ -s "$work/stderr" ] && grep -v 'XDG_RUNTIME_DIR' "$work/stderr" | grep -q .; then
+if [ -s "$work/stderr" ]; then
   echo "stderr of the program:"; cat "$work/stderr"
 fi
 checks_done

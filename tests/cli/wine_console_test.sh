@@ -12,20 +12,15 @@ prefix=$1 cli=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../scripts/lib/x11.sh
 . "$root/scripts/lib/x11.sh"
+# shellcheck source=../../scripts/lib/desktop.sh
+. "$root/scripts/lib/desktop.sh"
 # shellcheck source=../../scripts/lib/wine.sh
 . "$root/scripts/lib/wine.sh"
 # shellcheck source=../../scripts/lib/checks.sh
 . "$root/scripts/lib/checks.sh"
 
-work=$(mktemp -d)
-xvfb=""
 console=""
-cleanup() {
-  wine_stop
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work wine_stop
 # A display of its own, where no other test's window can take the focus from the console.
 unset DISPLAY
 x11_display "$work" || exit 1

@@ -9,13 +9,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 engine=$1
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../scripts/lib/x11.sh
+. "$root/scripts/lib/x11.sh"
+# shellcheck source=../../scripts/lib/desktop.sh
+. "$root/scripts/lib/desktop.sh"
+desktop_work
 table=$3
 if [[ "$table" == *.js ]]; then
   node --no-experimental-fetch "$table" >"$work/behaviour.json"
@@ -26,12 +24,11 @@ if [ "$engine" = app-window ]; then
 else
   run=(/usr/bin/python3 "$here/page_test.py" --engine "$engine" --site "$2" --table "$table" --rows "$4" --noform "$5" "${@:6}")
 fi
+export HOME=$work TMPDIR=$work # the browsers' own state, never the user's, gone with the run
 if [ "$engine" != chromium ]; then
-  # shellcheck source=../../scripts/lib/x11.sh
-  . "$root/scripts/lib/x11.sh"
   unset DISPLAY
   x11_display "$work"
-  run=(dbus-run-session -- "${run[@]}")
+  desktop_session "$engine" "${run[@]}"
+else
+  "${run[@]}"
 fi
-export HOME=$work TMPDIR=$work # the browsers' own state, never the user's, gone with the run
-"${run[@]}"

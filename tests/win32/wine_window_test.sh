@@ -9,20 +9,16 @@ locale=$1 prefix=$2 nodnok=$3 noform=$4 badform=$5 driver=$6
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../scripts/lib/x11.sh
 . "$root/scripts/lib/x11.sh"
+# shellcheck source=../../scripts/lib/desktop.sh
+. "$root/scripts/lib/desktop.sh"
 # shellcheck source=../../scripts/lib/wine.sh
 . "$root/scripts/lib/wine.sh"
 # shellcheck source=../../scripts/lib/checks.sh
 . "$root/scripts/lib/checks.sh"
 
-work=$(mktemp -d)
-xvfb=""
 app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+stop_app() { [ -z "$app" ] || kill "$app" 2>/dev/null; }
+desktop_work stop_app
 # A display of its own: with no window manager, any other program's window that maps on a shared
 # display (a Wine console of a test running beside this one) takes the keyboard focus for good.
 unset DISPLAY
