@@ -75,7 +75,7 @@ private:
     std::wstring caption_;
     std::optional<model::Picture> glyph_;
     int num_glyphs_;
-    bool glyph_right_;
+    model::ButtonLayout layout_;
     bool closes_;
     wchar_t mnemonic_ = 0;
 };
