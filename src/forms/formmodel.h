@@ -65,7 +65,7 @@ struct Picture {
 // presses it; "&&" is one ampersand.
 struct Caption {
     static constexpr std::size_t kUnmarked = std::string::npos;
-    std::string text;      // UTF-8, as written, with its ampersands (Win32 draws it so)
+    std::string text;      // UTF-8, as written, with its ampersands (a Win32 window text keeps them)
     std::string shown;     // UTF-8, without the marks
     char32_t mnemonic = 0; // the marked character lower-cased; 0 if none
     // Where the marked character starts in shown, in bytes: the one drawn underlined.
@@ -121,6 +121,9 @@ const Control& Common(const AnyControl& control);
 // "TEdit", "TLabel" or "TBitBtn".
 const char* ClassOf(const AnyControl& control);
 
+// The resolution of a description that does not say its own.
+inline constexpr int kDesignPixelsPerInch = 96;
+
 struct Form {
     std::string class_name; // "TForm1"
     std::string name;       // "Form1"
@@ -129,7 +132,7 @@ struct Form {
     Font font;
     FormColor color = FormColor::BtnFace;
     int left = 0, top = 0; // stored only: the window system places the window
-    int pixels_per_inch = 96;
+    int pixels_per_inch = kDesignPixelsPerInch;
     std::optional<int> text_height;   // the height of "0" in the form's font at design time
     std::vector<AnyControl> controls; // in creation order
     // Every control that takes the focus (edits and buttons), the description's tab stops first,
