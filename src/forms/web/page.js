@@ -28,27 +28,19 @@ mergeInto(LibraryManager.library, {
     css: function (rgb) {
       return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
     },
-    // A caption as the platforms draw one: "&&" an ampersand, the character after a lone "&"
-    // underlined.
-    caption: function (element, text) {
-      element.textContent = '';
-      var plain = '';
-      var chars = Array.from(text);
-      for (var i = 0; i < chars.length; i++) {
-        if (chars[i] === '&' && i + 1 < chars.length) {
-          i++;
-          if (chars[i] !== '&') {
-            element.append(plain);
-            plain = '';
-            var u = document.createElement('u');
-            u.textContent = chars[i];
-            element.append(u);
-            continue;
-          }
-        }
-        plain += chars[i];
+    // A caption's shown text with the character that starts marked bytes in underlined (none
+    // where marked is negative).
+    caption: function (element, shown, marked) {
+      var text = NodnokPage.text(shown);
+      if (marked < 0) {
+        element.textContent = text;
+        return;
       }
-      element.append(plain);
+      var before = UTF8ToString(shown, marked);
+      var rest = Array.from(text.slice(before.length));
+      var u = document.createElement('u');
+      u.textContent = rest[0];
+      element.append(before, u, rest.slice(1).join(''));
     },
     // A button's glyph and caption where the program puts them for the caption's measured size,
     // normal and pressed (the style picks one by the button's state). Sizes go in 64ths of a
@@ -318,19 +310,18 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_button__deps: ['$NodnokPage'],
-  nodnok_page_button: function (id, x, y, w, h, name, caption, mnemonic, family, px, bold, color, glyph, glyphWidth, glyphHeight) {
+  nodnok_page_button: function (id, x, y, w, h, name, shown, marked, mnemonic, family, px, bold, color, glyph, glyphWidth, glyphHeight) {
     var button = document.createElement('button');
     button.type = 'button';
     button.className = 'bitbtn';
     button.tabIndex = -1;
     button.nodnokId = id;
-    var text = NodnokPage.text(caption);
     button.setAttribute('aria-label', NodnokPage.text(name));
     var face = document.createElement('span');
     face.className = 'face';
     var label = document.createElement('span');
     label.className = 'caption';
-    NodnokPage.caption(label, text);
+    NodnokPage.caption(label, shown, marked);
     button.nodnokMnemonic = mnemonic > 0 ? String.fromCodePoint(mnemonic) : '';
     if (button.nodnokMnemonic) button.setAttribute('aria-keyshortcuts', 'Alt+' + button.nodnokMnemonic.toUpperCase());
     face.append(label);

@@ -100,8 +100,10 @@ struct Builder {
         const int glyph_height = button.glyph ? button.glyph->height : 0;
         auto made = std::make_unique<web::PageBitBtn>(id, button.name, button.closes_window,
                                                       model::Size{glyph_width, glyph_height}, button.layout);
-        nodnok_page_button(id, r.x, r.y, r.width, r.height, button.accessible_name.c_str(), button.caption.text.c_str(),
-                           static_cast<int>(button.caption.mnemonic), face.family.c_str(), face.px, face.bold,
+        const model::Caption& caption = button.caption;
+        nodnok_page_button(id, r.x, r.y, r.width, r.height, button.accessible_name.c_str(), caption.shown.c_str(),
+                           caption.marked == model::Caption::kUnmarked ? -1 : static_cast<int>(caption.marked),
+                           static_cast<int>(caption.mnemonic), face.family.c_str(), face.px, face.bold,
                            Css(button.text_color), glyph.empty() ? nullptr : glyph.data(), glyph_width, glyph_height);
         return Keep(std::move(made));
     }
