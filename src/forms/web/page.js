@@ -42,15 +42,14 @@ mergeInto(LibraryManager.library, {
       u.textContent = rest[0];
       element.append(before, u, rest.slice(1).join(''));
     },
-    // A button's glyph and caption where the program puts them for the caption's measured size,
-    // normal and pressed (the style picks one by the button's state). Sizes go in 64ths of a
-    // pixel, the fraction the engines lay text out in, so the caption stays where the engine
-    // itself would centre it.
-    layOutFace: function (label) {
+    // A button's glyph and caption where the program puts them for the caption's size (in the
+    // caption's own CSS pixels, whatever zooms the page), normal and pressed: the style picks one
+    // by the button's state. Sizes go in 64ths of a pixel, the fraction the engines lay text out
+    // in, so the caption stays where the engine itself would centre it.
+    layOutFace: function (label, size) {
       var unit = 64;
       var face = label.parentNode;
       var button = face.parentNode;
-      var size = label.getBoundingClientRect();
       var at = _nodnok_page_button_face(button.nodnokId, face.clientWidth * unit, face.clientHeight * unit,
                                         Math.round(size.width * unit), Math.round(size.height * unit), unit);
       if (!at) return;
@@ -342,7 +341,7 @@ mergeInto(LibraryManager.library, {
     // changes (a zoom, another font): before the frame is painted, so nothing moves on screen.
     if (!NodnokPage.faces) {
       NodnokPage.faces = new ResizeObserver(function (entries) {
-        entries.forEach(function (entry) { NodnokPage.layOutFace(entry.target); });
+        entries.forEach(function (entry) { NodnokPage.layOutFace(entry.target, entry.contentRect); });
       });
     }
     NodnokPage.faces.observe(label);
