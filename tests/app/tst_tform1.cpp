@@ -150,8 +150,8 @@ Qt::Key QtKey(std::string_view name)
     return Qt::Key_unknown;
 }
 
-const QString kCopy = QStringLiteral("Копировать");
-const QString kCopyExact = QStringLiteral("Копировать точное значение");
+const QString kCopy = Utf8(behaviour::kCopyItem);
+const QString kCopyExact = Utf8(behaviour::kCopyExactItem);
 
 } // namespace
 
@@ -858,38 +858,8 @@ void TestTForm1::ResultBoxMenu_data()
     QTest::addColumn<QString>("first"); // empty: the box is left as it started
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("exact"); // the whole multiple offered besides; empty: none
-    QTest::newRow("empty НОД box") << "Label1"
-                                   << ""
-                                   << ""
-                                   << "";
-    QTest::newRow("empty НОК box") << "Label2"
-                                   << ""
-                                   << ""
-                                   << "";
-    QTest::newRow("НОД") << "Label1"
-                         << "2147483647"
-                         << "2147483646"
-                         << "";
-    QTest::newRow("НОК in plain digits") << "Label2"
-                                         << "12"
-                                         << "18"
-                                         << "";
-    QTest::newRow("НОК of 15 digits, still plain") << "Label2"
-                                                   << "344096559"
-                                                   << "2906161"
-                                                   << "";
-    QTest::newRow("НОК of 16 digits, rounded") << "Label2"
-                                               << "2147483647"
-                                               << "465662"
-                                               << "1000001530029314";
-    QTest::newRow("НОК of 19 digits, rounded") << "Label2"
-                                               << "2147483647"
-                                               << "2147483646"
-                                               << "4611686011984936962";
-    QTest::newRow("negative НОК, rounded") << "Label2"
-                                           << "-2147483648"
-                                           << "1073741823"
-                                           << "-2305843007066210304";
+    for (const behaviour::ResultBoxMenu& row : behaviour::kResultBoxMenus)
+        QTest::newRow(row.name) << Utf8(row.box) << Utf8(row.first) << Utf8(row.second) << Utf8(row.exact);
 }
 
 void TestTForm1::ResultBoxMenu()

@@ -142,6 +142,33 @@ inline constexpr Key kKeys[] = {
     {"Alt+F4 on НОД", "BitBtn1", "Alt+F4", Outcome::kClose, "", ""},
 };
 
+// A result box's menu (a right click on it) after Edit1 and Edit2 were typed and the box's button
+// pressed. "Копировать" copies the text shown, and can be chosen only when there is one; on a
+// multiple shown rounded, "Копировать точное значение" copies the whole multiple, which is the
+// box's tooltip too.
+struct ResultBoxMenu {
+    const char* name;
+    const char* box;   // Label1 or Label2
+    const char* first; // empty: nothing typed, the box left as it started
+    const char* second;
+    const char* exact; // the whole multiple offered besides; empty: none, and no tooltip
+};
+
+inline constexpr const char* kCopyItem = "Копировать";
+inline constexpr const char* kCopyExactItem = "Копировать точное значение";
+
+inline constexpr ResultBoxMenu kResultBoxMenus[] = {
+    {"empty НОД box", "Label1", "", "", ""},
+    {"empty НОК box", "Label2", "", "", ""},
+    {"НОД", "Label1", "2147483647", "2147483646", ""},
+    {"НОК in plain digits", "Label2", "12", "18", ""},
+    // Fifteen digits are still written whole.
+    {"НОК of 15 digits, still plain", "Label2", "344096559", "2906161", ""},
+    {"НОК of 16 digits, rounded", "Label2", "2147483647", "465662", "1000001530029314"},
+    {"НОК of 19 digits, rounded", "Label2", "2147483647", "2147483646", "4611686011984936962"},
+    {"negative НОК, rounded", "Label2", "-2147483648", "1073741823", "-2305843007066210304"},
+};
+
 // The program's file renamed: the title it then has, in the error box's caption too.
 struct Title {
     const char* file;

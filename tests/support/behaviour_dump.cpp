@@ -101,6 +101,16 @@ int main()
                       .Text("target", r.target)
                       .Text("text", r.text);
               }));
+    table.Text("copy_item", kCopyItem);
+    table.Text("copy_exact_item", kCopyExactItem);
+    table.Raw("result_box_menus", List(kResultBoxMenus, [](const ResultBoxMenu& r) {
+                  return Object()
+                      .Text("name", r.name)
+                      .Text("box", r.box)
+                      .Text("first", r.first)
+                      .Text("second", r.second)
+                      .Text("exact", r.exact);
+              }));
     table.Raw("titles",
               List(kTitles, [](const Title& r) { return Object().Text("file", r.file).Text("title", r.title); }));
     const std::string out = table.Done() + "\n";

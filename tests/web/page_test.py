@@ -11,7 +11,8 @@ the accessibility tree, offline use), with no console error or CSP violation on 
 TABLE.json is the shared behaviour table as nodnok-behaviour-table prints it.
 
 Chromium runs headless through chromedriver; WebKitGTK through WebKitWebDriver, on $DISPLAY
-(the caller gives it an Xvfb). The site is served on 127.0.0.1 only, by a server of this
+(the caller gives it an Xvfb), whose CLIPBOARD selection the copy menu's texts are read back from
+with xclip. The site is served on 127.0.0.1 only, by a server of this
 process's own, which the offline check stops.
 """
 import argparse
@@ -21,6 +22,7 @@ import http.server
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -372,7 +374,8 @@ def check_keys(page, table, f):
 
 def check_closing(driver_for, site, engine, table, f):
     # The keys that close are rows of the table (check_keys); here the pointer, and after it a
-    # new start from the page's note.
+    # new start from the page's note. (In an installed app's window the window closes instead:
+    # app_window_test.py.)
     ways = [
         ('a click on Close', lambda p: p.control('BitBtn3').click()),
     ]
@@ -452,43 +455,89 @@ def check_separators(site, table, f):
         driver.quit()
 
 
-def read_clipboard(page):
-    """The system clipboard's text as the page may read it; None where the engine will not let a
-    test read it (WebKitGTK asks the user)."""
-    if page.engine != 'chromium':
-        return None
-    page.driver.execute_cdp_cmd('Browser.grantPermissions', {
-        'origin': page.site.url().rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
-    return page.driver.execute_async_script(
-        'var done = arguments[arguments.length - 1];'
-        'navigator.clipboard.readText().then(done, function (e) { done("unreadable: " + e); });')
+class Clipboard:
+    """The system clipboard a copy goes to, as a test can see it: in headless Chromium the
+    browser's own, through the page with the permission granted; in WebKitGTK the X server's
+    CLIPBOARD selection, which the browser owns after a copy, through xclip."""
+
+    def __init__(self, page):
+        self.page = page
+        if page.engine == 'chromium':
+            page.driver.execute_cdp_cmd('Browser.grantPermissions', {
+                'origin': page.site.url().rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+
+    def write(self, text):
+        if self.page.engine == 'chromium':
+            error = self.page.driver.execute_async_script(
+                'var done = arguments[arguments.length - 1];'
+                'navigator.clipboard.writeText(arguments[0]).then(function () { done(null); },'
+                ' function (e) { done(String(e)); });', text)
+            if error:
+                raise AssertionError('the clipboard could not be set: ' + error)
+        else:
+            # xclip stays behind as the selection's owner until the browser takes it over.
+            subprocess.run(['xclip', '-selection', 'clipboard', '-i'], input=text.encode(), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def read(self):
+        if self.page.engine == 'chromium':
+            return self.page.driver.execute_async_script(
+                'var done = arguments[arguments.length - 1];'
+                'navigator.clipboard.readText().then(done, function (e) { done("unreadable: " + e); });')
+        out = subprocess.run(['xclip', '-selection', 'clipboard', '-o'], capture_output=True, timeout=10)
+        return out.stdout.decode('utf-8') if out.returncode == 0 else 'unreadable: ' + out.stderr.decode()
+
+    def after_copy(self, before, timeout=10):
+        """The clipboard once it no longer holds `before` (a copy is written asynchronously), or
+        `before` if nothing came in the time."""
+        end = time.time() + timeout
+        text = self.read()
+        while text == before and time.time() < end:
+            time.sleep(0.05)
+            text = self.read()
+        return text
+
+
+MENU_ITEMS = "return Array.from(document.querySelectorAll('.menu [role=menuitem]'))"
 
 
 def check_menus(page, table, f):
-    for row in table['page']['menus']:
+    # What is on the clipboard before each copy: a text no item copies, so a copy that never
+    # arrives cannot pass for the one before it.
+    poison = 'poison'
+    for row in table['result_box_menus']:
         page.open()
+        clipboard = Clipboard(page)
         if row['first']:
             page.type_into('Edit1', row['first'])
             page.type_into('Edit2', row['second'])
             page.press('BitBtn1' if row['box'] == 'Label1' else 'BitBtn2')
         shown = page.text(row['box'])
         f.equal('tooltip %s' % row['name'], page.control(row['box']).get_attribute('title') or '', row['exact'])
-        ActionChains(page.driver).context_click(page.control(row['box'])).perform()
-        page.settle()
-        items = page.driver.execute_script(
-            "return Array.from(document.querySelectorAll('.menu [role=menuitem]')).map(function (b) { return [b.textContent, !b.disabled]; })")
-        want = [['Копировать', bool(shown)]] + ([['Копировать точное значение', True]] if row['exact'] else [])
-        f.equal('menu %s' % row['name'], items, want)
-        if row['exact']:
-            page.driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')[1].click()
+        # Each item that can be chosen, with what it must leave on the clipboard.
+        copies = ([(table['copy_item'], shown)] if shown else []) + \
+            ([(table['copy_exact_item'], row['exact'])] if row['exact'] else [])
+        for caption, want in copies + [(None, None)]:
+            ActionChains(page.driver).context_click(page.control(row['box'])).perform()
             page.settle()
-            copied = read_clipboard(page)
-            if copied is not None:
-                f.equal('copied %s' % row['name'], copied, row['exact'])
-        else:
-            page.keys(Keys.ESCAPE)
-            page.settle()
-        f.check('menu %s closed' % row['name'], not page.driver.find_elements(By.CSS_SELECTOR, '.menu'))
+            items = page.driver.execute_script(MENU_ITEMS + ".map(function (b) { return [b.textContent, !b.disabled]; })")
+            menu = [[table['copy_item'], bool(shown)]] + ([[table['copy_exact_item'], True]] if row['exact'] else [])
+            f.equal('menu %s' % row['name'], items, menu)
+            if caption is None:
+                page.keys(Keys.ESCAPE)
+                page.settle()
+                f.check('menu %s closed by Esc' % row['name'], not page.driver.find_elements(By.CSS_SELECTOR, '.menu'))
+                continue
+            clipboard.write(poison)
+            chosen = [b for b in page.driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')
+                      if b.text == caption]
+            f.check('menu %s: %s is there' % (row['name'], caption), chosen)
+            if not chosen:
+                continue
+            chosen[0].click()
+            f.equal('%s on %s: copied' % (caption, row['name']), clipboard.after_copy(poison), want)
+            f.check('menu %s closed by %s' % (row['name'], caption),
+                    not page.driver.find_elements(By.CSS_SELECTOR, '.menu'))
 
 
 def check_accessibility_tree(page, table, f):
@@ -550,13 +599,17 @@ def check_phone(site, table, f):
         tap(page.control('BitBtn1'))
         tap(page.control('BitBtn2'))
         f.equal('phone: taps run the commands', [page.text('Label1'), page.text('Label2')], ['6', '36'])
-        page.type_into('Edit1', '2147483647')
-        page.type_into('Edit2', '465662')
+        rounded = [r for r in table['result_box_menus'] if r['exact']][0]
+        page.type_into('Edit1', rounded['first'])
+        page.type_into('Edit2', rounded['second'])
         tap(page.control('BitBtn2'))
         tap(page.control('Label2'), hold=0.8)
-        items = driver.execute_script(
-            "return Array.from(document.querySelectorAll('.menu [role=menuitem]')).map(function (b) { return b.textContent; })")
-        f.equal('phone: a long press opens the copy menu', items, ['Копировать', 'Копировать точное значение'])
+        items = driver.execute_script(MENU_ITEMS + ".map(function (b) { return b.textContent; })")
+        f.equal('phone: a long press opens the copy menu', items, [table['copy_item'], table['copy_exact_item']])
+        clipboard = Clipboard(page)
+        clipboard.write('poison')
+        tap(driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')[1])
+        f.equal('phone: a tap on the exact item copies the exact multiple', clipboard.after_copy('poison'), rounded['exact'])
         f.equal('phone: no problems', page.problems(), [])
     finally:
         driver.quit()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs page_test.py in one engine. WebKitGTK has no headless mode: it gets a private Xvfb (and a
-# D-Bus session, which its processes talk over).
-#   page_test.sh chromium|webkit SITE TABLE ROWS NOFORM_SITE
+# Runs page_test.py in one engine, or app_window_test.py (Chromium as an installed app's window).
+# WebKitGTK has no headless mode, and the app's windows are looked at on X: they get a private
+# Xvfb (and a D-Bus session, which the browsers' processes talk over).
+#   page_test.sh chromium|webkit|app-window SITE TABLE ROWS NOFORM_SITE [--only STEP]
 # TABLE is the behaviour table as JSON, or the program that prints it (a .js for node).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,8 +21,12 @@ if [[ "$table" == *.js ]]; then
   node --no-experimental-fetch "$table" >"$work/behaviour.json"
   table=$work/behaviour.json
 fi
-run=(/usr/bin/python3 "$here/page_test.py" --engine "$engine" --site "$2" --table "$table" --rows "$4" --noform "$5")
-if [ "$engine" = webkit ]; then
+if [ "$engine" = app-window ]; then
+  run=(/usr/bin/python3 "$here/app_window_test.py" --site "$2" --table "$table" --rows "$4")
+else
+  run=(/usr/bin/python3 "$here/page_test.py" --engine "$engine" --site "$2" --table "$table" --rows "$4" --noform "$5" "${@:6}")
+fi
+if [ "$engine" != chromium ]; then
   # shellcheck source=../../scripts/lib/x11.sh
   . "$root/scripts/lib/x11.sh"
   unset DISPLAY

@@ -1401,53 +1401,63 @@ void ClearClipboard()
     }
 }
 
-// A result box's menu, its items chosen by keyboard, and the tooltip of a rounded multiple.
+// Each row of the result boxes' menu table, in a program of its own: every item that can be
+// chosen, chosen by keyboard, and what it left on the clipboard; and a rounded multiple's tooltip.
 void CopyMenu()
 {
-    Program p;
-    if (!p.StartShown(nodnok))
-        return;
-    p.Fill(L"2147483647", L"2147483646");
-    Click(CentreOf(p.lcm));
-    const std::wstring shown = std::wstring(L"4") + decimal + L"61168601198494E18";
-    Eventually([&] { return TextOf(p.label2) == shown; }, 5000);
-    struct Item {
-        const char* name;
-        HWND Program::*box;
-        int downs;
-        std::wstring copied;
-    };
-    const Item items[] = {
-        {"Копировать on the НОК box", &Program::label2, 1, shown},
-        {"Копировать точное значение on the НОК box", &Program::label2, 2, L"4611686011984936962"},
-    };
-    for (const Item& item : items) {
-        ClearClipboard();
-        Click(CentreOf(p.*(item.box)), true);
-        HWND menu = nullptr;
-        if (!Eventually([&] { return (menu = TopWindow(p.process.dwProcessId, L"#32768", true)) != nullptr; }, 5000)) {
-            Check(false, std::string(item.name) + ": a menu opens");
-            continue;
+    for (const behaviour::ResultBoxMenu& row : behaviour::kResultBoxMenus) {
+        group_name = std::string("copymenu, ") + row.name;
+        Program p;
+        if (!p.StartShown(nodnok))
+            return;
+        const bool gcd = std::string_view(row.box) == "Label1";
+        HWND box = gcd ? p.label1 : p.label2;
+        if (*row.first != '\0') {
+            p.Fill(Wide(row.first), Wide(row.second));
+            Click(CentreOf(gcd ? p.gcd : p.lcm));
+            Check(Eventually([&] { return !TextOf(box).empty(); }, 5000), "the command shows its result");
         }
-        for (int i = 0; i < item.downs; ++i)
-            Press(VK_DOWN);
-        Press(VK_RETURN);
-        Eventually([&] { return ClipboardText() == item.copied; }, 3000);
-        EqualText(ClipboardText(), item.copied, item.name);
+        const std::wstring shown = TextOf(box);
+        struct Item {
+            const char* caption;
+            int downs;
+            std::wstring copied;
+        };
+        const Item items[] = {{behaviour::kCopyItem, 1, shown}, {behaviour::kCopyExactItem, 2, Wide(row.exact)}};
+        for (const Item& item : items) {
+            if (item.copied.empty())
+                continue; // nothing to copy: the item is disabled, or not there
+            ClearClipboard();
+            Click(CentreOf(box), true);
+            HWND menu = nullptr;
+            if (!Eventually([&] { return (menu = TopWindow(p.process.dwProcessId, L"#32768", true)) != nullptr; },
+                            5000)) {
+                Check(false, std::string(item.caption) + ": a menu opens");
+                continue;
+            }
+            for (int i = 0; i < item.downs; ++i)
+                Press(VK_DOWN);
+            Press(VK_RETURN);
+            Eventually([&] { return ClipboardText() == item.copied; }, 3000);
+            EqualText(ClipboardText(), item.copied, item.caption);
+        }
+        if (*row.exact == '\0')
+            continue;
+        // The rounded multiple's tooltip is the whole multiple.
+        MoveTo({CentreOf(box).x + 5, CentreOf(box).y});
+        MoveTo(CentreOf(box));
+        HWND tip = nullptr;
+        const bool shows = Eventually(
+            [&] {
+                tip = TopWindow(p.process.dwProcessId, L"tooltips_class32", true);
+                return tip != nullptr;
+            },
+            5000);
+        Check(shows, "hovering the rounded multiple shows a tooltip");
+        if (shows)
+            EqualText(TextOf(tip), Wide(row.exact), "the tooltip is the whole multiple");
     }
-    // The rounded multiple's tooltip is the whole multiple.
-    MoveTo({CentreOf(p.label2).x + 5, CentreOf(p.label2).y});
-    MoveTo(CentreOf(p.label2));
-    HWND tip = nullptr;
-    const bool shows = Eventually(
-        [&] {
-            tip = TopWindow(p.process.dwProcessId, L"tooltips_class32", true);
-            return tip != nullptr;
-        },
-        5000);
-    Check(shows, "hovering the rounded multiple shows a tooltip");
-    if (shows)
-        EqualText(TextOf(tip), L"4611686011984936962", "the tooltip is the whole multiple");
+    group_name = "copymenu";
 }
 
 void PutOnClipboard(const std::wstring& text)

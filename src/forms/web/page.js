@@ -23,6 +23,22 @@ mergeInto(LibraryManager.library, {
       // The program's module file, captured while its script runs: the title follows its name.
       var script = (typeof document !== 'undefined' && document.currentScript) ? document.currentScript.src : '';
       NodnokPage.scriptPath = script;
+      NodnokPage.watchWindow();
+    },
+    // Whether an installed app's own window shows the page, not a browser tab. The display mode
+    // says so, but a window made full screen, the app's too, is only "fullscreen" while it is:
+    // the kind it had before is kept through that. (A page may move between a tab and an app's
+    // window, so the kind is followed, not taken once.)
+    appWindow: false,
+    watchWindow: function () {
+      if (typeof window === 'undefined' || !window.matchMedia) return;
+      [['standalone', true], ['browser', false]].forEach(function (kind) {
+        var query = window.matchMedia('(display-mode: ' + kind[0] + ')');
+        var follow = function () { if (query.matches) NodnokPage.appWindow = kind[1]; };
+        follow();
+        if (query.addEventListener) query.addEventListener('change', follow);
+        else if (query.addListener) query.addListener(follow);
+      });
     },
     text: function (ptr) { return ptr ? UTF8ToString(ptr) : ''; },
     css: function (rgb) {
@@ -216,7 +232,7 @@ mergeInto(LibraryManager.library, {
       again.focus();
       // An installed app's own window closes with its program, as the desktop window does; a
       // browser tab keeps the note (scripts may not close a tab they did not open).
-      if (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches) window.close();
+      if (NodnokPage.appWindow) window.close();
     }
   },
 
