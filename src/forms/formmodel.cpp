@@ -536,4 +536,17 @@ Scaling ScalingFor(const Form& form, int measured_text_height)
     return {measured_text_height, *form.text_height};
 }
 
+ButtonFace LayOutButtonFace(const Rect& client, Size cell, Size caption, ButtonLayout layout, bool pressed, int unit)
+{
+    const int gap = cell.width > 0 && caption.width > 0 ? 4 * unit : 0;
+    const int shift = pressed ? unit : 0;
+    // Integer halving leaves an odd spare pixel on the right.
+    const int left = client.x + (client.width - (cell.width + gap + caption.width)) / 2 + shift;
+    const int glyph_left = layout == ButtonLayout::GlyphLeft ? left : left + caption.width + gap;
+    const int caption_left = layout == ButtonLayout::GlyphLeft ? left + cell.width + gap : left;
+    auto down = [&](Size size) { return client.y + (client.height - size.height) / 2 + shift; };
+    return {{glyph_left, down(cell), cell.width, cell.height},
+            {caption_left, down(caption), caption.width, caption.height}};
+}
+
 } // namespace forms::model

@@ -65,7 +65,7 @@ struct Picture {
 // presses it; "&&" is one ampersand.
 struct Caption {
     static constexpr std::size_t kUnmarked = std::string::npos;
-    std::string text;      // UTF-8, as written, with its ampersands (Win32 draws it so)
+    std::string text;      // UTF-8, as written, with its ampersands (a Win32 window text keeps them)
     std::string shown;     // UTF-8, without the marks
     char32_t mnemonic = 0; // the marked character lower-cased; 0 if none
     // Where the marked character starts in shown, in bytes: the one drawn underlined.
@@ -121,6 +121,9 @@ const Control& Common(const AnyControl& control);
 // "TEdit", "TLabel" or "TBitBtn".
 const char* ClassOf(const AnyControl& control);
 
+// The resolution of a description that does not say its own.
+inline constexpr int kDesignPixelsPerInch = 96;
+
 struct Form {
     std::string class_name; // "TForm1"
     std::string name;       // "Form1"
@@ -129,7 +132,7 @@ struct Form {
     Font font;
     FormColor color = FormColor::BtnFace;
     int left = 0, top = 0; // stored only: the window system places the window
-    int pixels_per_inch = 96;
+    int pixels_per_inch = kDesignPixelsPerInch;
     std::optional<int> text_height;   // the height of "0" in the form's font at design time
     std::vector<AnyControl> controls; // in creation order
     // Every control that takes the focus (edits and buttons), the description's tab stops first,
@@ -162,6 +165,28 @@ struct Scaling {
     int to = 1, from = 1;
     int operator()(int value) const; // value * to / from, rounded
 };
+
+// An image button's face: its caption and its glyph laid out as one group.
+struct Size {
+    int width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+struct ButtonFace {
+    Rect glyph;   // the glyph's cell; 0 x 0 without a glyph
+    Rect caption; // the caption as measured; 0 x 0 without one
+    friend bool operator==(const ButtonFace&, const ButtonFace&) = default;
+};
+// Glyph cell and measured caption as one group in the order layout gives, 4 pixels apart where
+// both are there, centred across client: an odd spare pixel goes to the right margin, and a
+// group wider than client overflows on the right by the odd pixel more. Each is centred down
+// client on its own, the odd pixel below. Pressed, everything moves one pixel right and down.
+// unit: the caller's units to a pixel, for a layout finer than whole pixels (a browser lays
+// text out in 64ths), so that the caption stays where the caller's own centring would put it.
+//     client {0, 0, 89, 25}, cell 16 x 16, caption 24 x 13, GlyphRight
+//         -> caption {22, 6, 24, 13}, glyph {50, 4, 16, 16}
+ButtonFace LayOutButtonFace(const Rect& client, Size cell, Size caption, ButtonLayout layout, bool pressed,
+                            int unit = 1);
+
 // The form font's character height on a screen of screen_ppi: its design pixels scaled.
 int ScreenFontPixels(const Form& form, int screen_ppi);
 // Given the height of "0" that the backend measured in the form's font at ScreenFontPixels:

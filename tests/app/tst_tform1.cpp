@@ -248,7 +248,7 @@ void TestTForm1::WindowAsDesigned()
     QVERIFY(!Form()->font().bold() && !Form()->font().italic() && !Form()->font().underline());
     QCOMPARE(Form()->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
     QCOMPARE(Form()->PixelsPerInch(), 96);
-    QCOMPARE(Form()->TextHeight(), 13);
+    QCOMPARE(Form()->TextHeight(), std::optional(13));
     // The stored position is kept but the window system places the window.
     QCOMPARE(Form()->Left(), 626);
     QCOMPARE(Form()->Top(), 146);

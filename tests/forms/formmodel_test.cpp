@@ -469,6 +469,85 @@ constexpr ScaleCase kScales[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Scaling, ::testing::ValuesIn(kScales),
                          [](const ::testing::TestParamInfo<ScaleCase>& row) { return std::string(row.param.tag); });
 
+struct FaceCase {
+    const char* tag;
+    model::Rect client;
+    model::Size cell;
+    model::Size caption;
+    model::ButtonLayout layout;
+    bool pressed;
+    int unit;
+    model::Rect glyph; // checked where there is a glyph
+    model::Rect text;  // checked where there is a caption
+};
+
+class ButtonFace : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(ButtonFace, CentresCaptionAndGlyphAsOneGroup)
+{
+    const FaceCase& c = GetParam();
+    const model::ButtonFace face = model::LayOutButtonFace(c.client, c.cell, c.caption, c.layout, c.pressed, c.unit);
+    if (c.cell.width > 0) {
+        EXPECT_EQ(face.glyph, c.glyph);
+    }
+    EXPECT_EQ(face.glyph.width, c.cell.width);
+    EXPECT_EQ(face.glyph.height, c.cell.height);
+    if (c.caption.width > 0) {
+        EXPECT_EQ(face.caption, c.text);
+    }
+    EXPECT_EQ(face.caption.width, c.caption.width);
+    EXPECT_EQ(face.caption.height, c.caption.height);
+}
+
+constexpr auto kLeft = model::ButtonLayout::GlyphLeft;
+constexpr auto kRight = model::ButtonLayout::GlyphRight;
+
+const FaceCase kFaces[] = {
+    // 89 - (24 + 4 + 16) leaves 45: 22 on the left, 23 on the right.
+    {"GlyphRightOddSpare", {0, 0, 89, 25}, {16, 16}, {24, 13}, kRight, false, 1, {50, 4, 16, 16}, {22, 6, 24, 13}},
+    {"GlyphLeftOddSpare", {0, 0, 89, 25}, {16, 16}, {24, 13}, kLeft, false, 1, {22, 4, 16, 16}, {42, 6, 24, 13}},
+    {"EvenSpare", {0, 0, 90, 25}, {16, 16}, {24, 13}, kRight, false, 1, {51, 4, 16, 16}, {23, 6, 24, 13}},
+    {"Pressed", {0, 0, 89, 25}, {16, 16}, {24, 13}, kRight, true, 1, {51, 5, 16, 16}, {23, 7, 24, 13}},
+    {"PressedGlyphLeft", {0, 0, 89, 25}, {16, 16}, {24, 13}, kLeft, true, 1, {23, 5, 16, 16}, {43, 7, 24, 13}},
+    // 24 - 13 leaves 11: 5 above, 6 below; the glyph's 8 split evenly.
+    {"OddSpareBelow", {0, 0, 89, 24}, {16, 16}, {24, 13}, kRight, false, 1, {50, 4, 16, 16}, {22, 5, 24, 13}},
+    // The button's own place on the window: a face in window coordinates.
+    {"ClientElsewhere", {32, 144, 89, 25}, {16, 16}, {24, 13}, kRight, false, 1, {82, 148, 16, 16}, {54, 150, 24, 13}},
+    // No gap without the other part.
+    {"NoGlyph", {0, 0, 89, 25}, {0, 0}, {24, 13}, kRight, false, 1, {}, {32, 6, 24, 13}},
+    {"NoGlyphGlyphLeft", {0, 0, 89, 25}, {0, 0}, {24, 13}, kLeft, false, 1, {}, {32, 6, 24, 13}},
+    {"NoCaption", {0, 0, 89, 25}, {16, 16}, {0, 0}, kRight, false, 1, {36, 4, 16, 16}, {}},
+    {"NoCaptionGlyphLeft", {0, 0, 89, 25}, {16, 16}, {0, 0}, kLeft, false, 1, {36, 4, 16, 16}, {}},
+    // Wider than the button by 29: the right side overflows by the odd pixel more (15 to 14).
+    {"CaptionWiderThanButton", {0, 0, 31, 25}, {16, 16}, {40, 13}, kRight, false, 1, {30, 4, 16, 16}, {-14, 6, 40, 13}},
+    {"CaptionWiderGlyphLeft", {0, 0, 31, 25}, {16, 16}, {40, 13}, kLeft, false, 1, {-14, 4, 16, 16}, {6, 6, 40, 13}},
+    // Taller than the button by 3: the odd pixel overflows below.
+    {"GlyphTallerThanButton", {0, 0, 89, 13}, {16, 16}, {24, 13}, kRight, false, 1, {50, -1, 16, 16}, {22, 0, 24, 13}},
+    // A browser's layout in 64ths: a caption 23.71875 wide in the 87 x 23 inside of a bordered
+    // button, its glyph 49.359375 in, as a centring of the browser's own puts them.
+    {"InSixtyFourths",
+     {0, 0, 87 * 64, 23 * 64},
+     {16 * 64, 16 * 64},
+     {1518, 12 * 64},
+     kRight,
+     false,
+     64,
+     {3159, 224, 1024, 1024},
+     {1385, 352, 1518, 768}},
+    {"PressedInSixtyFourths",
+     {0, 0, 87 * 64, 23 * 64},
+     {16 * 64, 16 * 64},
+     {1518, 12 * 64},
+     kRight,
+     true,
+     64,
+     {3223, 288, 1024, 1024},
+     {1449, 416, 1518, 768}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ButtonFace, ::testing::ValuesIn(kFaces),
+                         [](const ::testing::TestParamInfo<FaceCase>& row) { return std::string(row.param.tag); });
+
 TEST(Scaling, LeavesAFormWithoutTextHeightAsDesigned)
 {
     model::Form form;

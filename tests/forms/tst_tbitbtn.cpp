@@ -27,6 +27,9 @@ forms::model::Caption Parsed(const QString& text)
     return forms::model::ParseCaption(text.toStdString());
 }
 
+// Pixels between caption and glyph.
+constexpr int kGap = 4;
+
 const QColor kOlive(128, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kGrey(127, 127, 127);
@@ -162,9 +165,9 @@ void TestTBitBtn::GroupIsCentred()
     if (glyph) {
         QCOMPARE(picture.size(), QSize(10, 8));
         if (layout == TBitBtn::blGlyphRight)
-            QCOMPARE(picture.left() - text.right() - 1, TBitBtn::kSpacing);
+            QCOMPARE(picture.left() - text.right() - 1, kGap);
         else
-            QCOMPARE(text.left() - picture.right() - 1, TBitBtn::kSpacing);
+            QCOMPARE(text.left() - picture.right() - 1, kGap);
         group |= picture;
     }
     const int left_margin = group.left();

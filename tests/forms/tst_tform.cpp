@@ -102,6 +102,10 @@ void TestTForm::WindowProperties()
     QCOMPARE(form.widget()->size(), QSize(200, 150));
     QCOMPARE(form.widget()->Color(), forms::TFormWindow::clBtnFace);
     QCOMPARE(form.widget()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    // The description gives neither: the design resolution is the usual one, and no text height
+    // is made up for it.
+    QCOMPARE(form.widget()->PixelsPerInch(), 96);
+    QCOMPARE(form.widget()->TextHeight(), std::nullopt);
 }
 
 void TestTForm::StoredPositionIsNotUsed()

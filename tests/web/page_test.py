@@ -258,6 +258,11 @@ def check_layout(page, table, f):
         f.equal('geometry ' + row['name'], [round(v) for v in rect], row['rect'])
         if 'caption' in row:
             f.equal('caption ' + row['name'], page.text(row['name']), row['caption'])
+        if 'underlined' in row:
+            underlined = page.driver.execute_script(
+                "return Array.from(arguments[0].querySelectorAll('u')).map(function (u) { return u.textContent; })",
+                page.control(row['name']))
+            f.equal('underlined ' + row['name'], underlined, row['underlined'])
     colours = page.driver.execute_script("""
         var s = function (e) { return getComputedStyle(e).backgroundColor; };
         return [s(document.getElementById('form')), s(arguments[0]), getComputedStyle(arguments[1]).color];""",

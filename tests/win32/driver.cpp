@@ -831,6 +831,35 @@ void Pixels()
               name + ": the classic raised face, not focused");
     }
 
+    // The Close button's caption as the system itself draws "&Close" in the button's font and
+    // colour: the C underlined, the line as long and as low as the system's.
+    {
+        const std::optional<INT_PTR> height = p.Ask(kFontHeight, reinterpret_cast<LPARAM>(p.close));
+        Check(height.has_value(), "Close: the probe answers its font's height");
+        HFONT font = CreateFontW(static_cast<int>(height.value_or(-13)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+        RECT size{0, 0, 0, 0};
+        const Capture drawn = Drawn(60, 30, [&](HDC memory, HDC) {
+            RECT all{0, 0, 60, 30};
+            FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
+            HGDIOBJ old = SelectObject(memory, font);
+            DrawTextW(memory, L"&Close", -1, &size, DT_CALCRECT | DT_SINGLELINE);
+            SetBkMode(memory, TRANSPARENT);
+            SetTextColor(memory, RGB(128, 0, 0));
+            DrawTextW(memory, L"&Close", -1, &all, DT_SINGLELINE | DT_NOCLIP);
+            SelectObject(memory, old);
+        });
+        DeleteObject(font);
+        Cell caption{size.right, size.bottom, {}};
+        for (int y = 0; y < caption.height; ++y)
+            for (int x = 0; x < caption.width; ++x)
+                caption.pixels.push_back(drawn.At(x, y) == face ? std::nullopt : std::optional(drawn.At(x, y)));
+        const std::vector<POINT> at = FindCell(c, ClientRectIn(p.main, p.close), caption, face);
+        Check(at.size() == 1, "Close: the caption as the system draws \"&Close\", its C underlined",
+              std::to_string(at.size()) + " places");
+    }
+
     // Held down, a button is flat inside a one-pixel border in the shadow colour, its glyph one
     // pixel right and down.
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The classic image button. The style draws the bevel and the dotted focus rectangle; the button lays out caption and
-// glyph itself, because no style centres a caption and a glyph as one group with the glyph on either side.
+// The classic image button. The style draws the bevel and the dotted focus rectangle; the button draws caption and
+// glyph itself where the form model lays them out, because no style centres a caption and a glyph as one group with
+// the glyph on either side.
 #include "forms/qt/tbitbtn.h"
 
 #include "forms/qt/text.h"
@@ -24,6 +25,11 @@ namespace forms {
 namespace {
 
 constexpr int kFocusRectInset = 4;
+
+QRect ToQRect(const model::Rect& r)
+{
+    return {r.x, r.y, r.width, r.height};
+}
 
 } // namespace
 
@@ -113,7 +119,7 @@ void QtBitBtn::SetGlyph(const model::Picture& glyph)
 
 void QtBitBtn::SetNumGlyphs(int count)
 {
-    num_glyphs_ = count < 1 ? 1 : count;
+    num_glyphs_ = count;
     updateGeometry();
     update();
 }
@@ -132,42 +138,32 @@ QSize QtBitBtn::CellSize() const
     return {glyph_.width() / num_glyphs_, glyph_.height()};
 }
 
-int QtBitBtn::GroupLeft() const
+model::ButtonFace QtBitBtn::Face(const QRect& client, bool pressed) const
 {
-    const int caption = CaptionSize().width();
-    const int cell = CellSize().width();
-    const int group = caption + cell + (caption > 0 && cell > 0 ? kSpacing : 0);
-    // Integer halving leaves an odd spare pixel on the right.
-    return (width() - group) / 2;
+    const QSize caption = CaptionSize();
+    const QSize cell = CellSize();
+    return model::LayOutButtonFace(
+        {client.x(), client.y(), client.width(), client.height()}, {cell.width(), cell.height()},
+        {caption.width(), caption.height()},
+        layout_ == blGlyphRight ? model::ButtonLayout::GlyphRight : model::ButtonLayout::GlyphLeft, pressed);
 }
 
 QRect QtBitBtn::CaptionRect() const
 {
-    const QSize caption = CaptionSize();
-    const QSize cell = CellSize();
-    int left = GroupLeft();
-    if (layout_ == blGlyphLeft && cell.width() > 0)
-        left += cell.width() + (caption.width() > 0 ? kSpacing : 0);
-    return {left, (height() - caption.height()) / 2, caption.width(), caption.height()};
+    return ToQRect(Face(rect(), false).caption);
 }
 
 QRect QtBitBtn::GlyphRect() const
 {
-    const QSize caption = CaptionSize();
-    const QSize cell = CellSize();
-    int left = GroupLeft();
-    if (layout_ == blGlyphRight && caption.width() > 0)
-        left += caption.width() + (cell.width() > 0 ? kSpacing : 0);
-    return {left, (height() - cell.height()) / 2, cell.width(), cell.height()};
+    return ToQRect(Face(rect(), false).glyph);
 }
 
 QSize QtBitBtn::sizeHint() const
 {
-    const QSize caption = CaptionSize();
-    const QSize cell = CellSize();
-    const int spacing = caption.width() > 0 && cell.width() > 0 ? kSpacing : 0;
-    return {caption.width() + spacing + cell.width() + 2 * (kFocusRectInset + 2),
-            qMax(caption.height(), cell.height()) + 2 * (kFocusRectInset + 2)};
+    // The group laid out on no width at all has its own size.
+    const model::ButtonFace face = Face(QRect(), false);
+    const QSize group = (ToQRect(face.caption) | ToQRect(face.glyph)).size();
+    return group + QSize(2 * (kFocusRectInset + 2), 2 * (kFocusRectInset + 2));
 }
 
 bool QtBitBtn::event(QEvent* event)
@@ -229,15 +225,15 @@ void QtBitBtn::paintEvent(QPaintEvent* /*event*/)
         face_option.features |= QStyleOptionButton::DefaultButton;
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &face_option, &painter, this);
 
-    const QPoint shift = pressed ? QPoint(1, 1) : QPoint(0, 0);
+    const model::ButtonFace laid_out = Face(rect(), pressed);
     if (!glyph_.isNull()) {
         const QSize cell = CellSize();
         const int index = !isEnabled() && num_glyphs_ > 1 ? 1 : 0;
-        painter.drawPixmap(GlyphRect().topLeft() + shift, glyph_,
+        painter.drawPixmap(ToQRect(laid_out.glyph).topLeft(), glyph_,
                            QRect(index * cell.width(), 0, cell.width(), cell.height()));
     }
     if (!text().isEmpty()) {
-        const QRect caption = CaptionRect().translated(shift);
+        const QRect caption = ToQRect(laid_out.caption);
         // The style etches a disabled caption with a light copy one pixel down and right; the
         // underline is etched with it.
         if (!isEnabled() && style()->styleHint(QStyle::SH_EtchDisabledText))

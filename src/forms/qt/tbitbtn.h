@@ -22,9 +22,6 @@ public:
     enum TBitBtnKind { bkCustom, bkClose };
     enum TButtonLayout { blGlyphLeft, blGlyphRight };
 
-    // Pixels between caption and glyph.
-    static constexpr int kSpacing = 4;
-
     explicit QtBitBtn(QWidget* parent = nullptr);
 
     // The caption as the model parsed it: the shown text, the character drawn underlined and
@@ -42,7 +39,8 @@ public:
     QPixmap Glyph() const { return glyph_; }
     void SetGlyph(const model::Picture& glyph);
 
-    // How many cells of equal width the glyph holds: cell 0 normal, cell 1 disabled.
+    // How many cells of equal width the glyph holds: cell 0 normal, cell 1 disabled; 1 to 4,
+    // as the model allows.
     int NumGlyphs() const { return num_glyphs_; }
     void SetNumGlyphs(int count);
 
@@ -63,7 +61,7 @@ private:
     void UnderlineMarked(QPainter& painter, const QRect& caption, const QBrush& brush) const;
     QSize CaptionSize() const;
     QSize CellSize() const;
-    int GroupLeft() const;
+    model::ButtonFace Face(const QRect& client, bool pressed) const;
 
     TBitBtnKind kind_ = bkCustom;
     TButtonLayout layout_ = blGlyphLeft;

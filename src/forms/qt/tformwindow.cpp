@@ -108,7 +108,7 @@ std::vector<TControl*> TFormWindow::Build(const model::Form& form)
     setWindowTitle(FromWindowText(form.caption));
     setFont(FontOf(form.font));
     pixels_per_inch_ = form.pixels_per_inch;
-    text_height_ = form.text_height.value_or(text_height_);
+    text_height_ = form.text_height;
     left_ = form.left;
     top_ = form.top;
     SetColor(form.color == model::FormColor::Window ? clWindow : clBtnFace);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -33,8 +34,9 @@ public:
     // pixels per inch. Qt's high-DPI scaling then scales the window as a whole.
     int PixelsPerInch() const { return pixels_per_inch_; }
 
-    // The height of "0" in the form's font at design time; kept with the description.
-    int TextHeight() const { return text_height_; }
+    // The height of "0" in the form's font at design time, kept with the description; none
+    // where it gives none.
+    std::optional<int> TextHeight() const { return text_height_; }
 
     // The stored position, only kept: the window system places the window.
     int Left() const { return left_; }
@@ -50,8 +52,8 @@ private:
 
     TForm& form_;
     TColor color_ = clBtnFace;
-    int pixels_per_inch_ = 96;
-    int text_height_ = 13;
+    int pixels_per_inch_ = model::kDesignPixelsPerInch;
+    std::optional<int> text_height_;
     int left_ = 0;
     int top_ = 0;
     int close_key_id_ = 0;

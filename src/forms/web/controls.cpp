@@ -55,6 +55,12 @@ std::string PageEdit::Text() const
     return PageString(nodnok_page_text(Id()));
 }
 
+model::ButtonFace PageBitBtn::Face(int width, int height, model::Size caption, int unit, bool pressed) const
+{
+    return model::LayOutButtonFace({0, 0, width, height}, {cell_.width * unit, cell_.height * unit}, caption, layout_,
+                                   pressed, unit);
+}
+
 void PageLabel::SetCaption(std::string_view text)
 {
     // The same text again: nothing changes, so the live region announces nothing.
@@ -102,6 +108,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_event(int id, int kind)
         forms::web::ApplicationEvent(static_cast<PageEvent>(kind));
         break;
     }
+}
+
+// Where the page puts a button's glyph and caption, normal and pressed: eight numbers (glyph x
+// and y, caption x and y, then the same pressed) in the units the page measured in; null for
+// an id that is not a button's.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* nodnok_page_button_face(int id, int width, int height, int caption_width,
+                                                                   int caption_height, int unit)
+{
+    static int at[8];
+    auto* button = dynamic_cast<forms::web::PageBitBtn*>(forms::web::FindOnPage(id));
+    if (button == nullptr)
+        return nullptr;
+    for (const bool pressed : {false, true}) {
+        const forms::model::ButtonFace face =
+            button->Face(width, height, {caption_width, caption_height}, unit, pressed);
+        int* out = at + (pressed ? 4 : 0);
+        out[0] = face.glyph.x;
+        out[1] = face.glyph.y;
+        out[2] = face.caption.x;
+        out[3] = face.caption.y;
+    }
+    return at;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void nodnok_page_menu_chosen(int id, int index)

@@ -13,12 +13,13 @@ void nodnok_page_edit(int id, int x, int y, int w, int h, const char* name, cons
                       int color);
 void nodnok_page_label(int id, int x, int y, int w, int h, const char* name, const char* text, int background,
                        const char* family, int px, int bold, int color, int autosize, int live);
-// caption: with its accelerator's mark ("&Close"), drawn as the platforms draw it; mnemonic: the
-// code point of the key that presses it (lower case), 0 for none. glyph: width × height RGBA
-// pixels, or null.
-void nodnok_page_button(int id, int x, int y, int w, int h, const char* name, const char* caption, int mnemonic,
-                        const char* family, int px, int bold, int color, const std::uint8_t* glyph, int glyph_width,
-                        int glyph_height, int glyph_right);
+// shown: the caption without its marks; marked: where its underlined character starts, in bytes,
+// -1 for none; mnemonic: the code point of the key that presses it (lower case), 0 for none. glyph: width × height RGBA
+// pixels, or null. The page lays the face out once it has measured the caption, by
+// nodnok_page_button_face.
+void nodnok_page_button(int id, int x, int y, int w, int h, const char* name, const char* shown, int marked,
+                        int mnemonic, const char* family, int px, int bold, int color, const std::uint8_t* glyph,
+                        int glyph_width, int glyph_height);
 void nodnok_page_tab_order(const int* ids, int count);
 void nodnok_page_show();
 void nodnok_page_hide();

@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     boxOpen: false,
     menu: null,
     ended: false,
+    faces: null,   // watches each button's caption for its size
     init: function () {
       // The program's module file, captured while its script runs: the title follows its name.
       var script = (typeof document !== 'undefined' && document.currentScript) ? document.currentScript.src : '';
@@ -43,27 +44,34 @@ mergeInto(LibraryManager.library, {
     css: function (rgb) {
       return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
     },
-    // A caption as the platforms draw one: "&&" an ampersand, the character after a lone "&"
-    // underlined.
-    caption: function (element, text) {
-      element.textContent = '';
-      var plain = '';
-      var chars = Array.from(text);
-      for (var i = 0; i < chars.length; i++) {
-        if (chars[i] === '&' && i + 1 < chars.length) {
-          i++;
-          if (chars[i] !== '&') {
-            element.append(plain);
-            plain = '';
-            var u = document.createElement('u');
-            u.textContent = chars[i];
-            element.append(u);
-            continue;
-          }
-        }
-        plain += chars[i];
+    // A caption's shown text with the character that starts marked bytes in underlined (none
+    // where marked is negative).
+    caption: function (element, shown, marked) {
+      var text = NodnokPage.text(shown);
+      if (marked < 0) {
+        element.textContent = text;
+        return;
       }
-      element.append(plain);
+      var before = UTF8ToString(shown, marked);
+      var rest = Array.from(text.slice(before.length));
+      var u = document.createElement('u');
+      u.textContent = rest[0];
+      element.append(before, u, rest.slice(1).join(''));
+    },
+    // A button's glyph and caption where the program puts them for the caption's size (in the
+    // caption's own CSS pixels, whatever zooms the page), normal and pressed: the style picks one
+    // by the button's state. Sizes go in 64ths of a pixel, the fraction the engines lay text out
+    // in, so the caption stays where the engine itself would centre it.
+    layOutFace: function (label, size) {
+      var unit = 64;
+      var face = label.parentNode;
+      var button = face.parentNode;
+      var at = _nodnok_page_button_face(button.nodnokId, face.clientWidth * unit, face.clientHeight * unit,
+                                        Math.round(size.width * unit), Math.round(size.height * unit), unit);
+      if (!at) return;
+      var names = ['--glyph-x', '--glyph-y', '--caption-x', '--caption-y'];
+      for (var i = 0; i < 8; i++)
+        face.style.setProperty(names[i % 4] + (i < 4 ? '' : '-pressed'), HEAP32[(at >> 2) + i] / unit + 'px');
     },
     place: function (element, x, y, w, h) {
       element.style.left = x + 'px';
@@ -317,19 +325,18 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_button__deps: ['$NodnokPage'],
-  nodnok_page_button: function (id, x, y, w, h, name, caption, mnemonic, family, px, bold, color, glyph, glyphWidth, glyphHeight, glyphRight) {
+  nodnok_page_button: function (id, x, y, w, h, name, shown, marked, mnemonic, family, px, bold, color, glyph, glyphWidth, glyphHeight) {
     var button = document.createElement('button');
     button.type = 'button';
     button.className = 'bitbtn';
     button.tabIndex = -1;
     button.nodnokId = id;
-    var text = NodnokPage.text(caption);
     button.setAttribute('aria-label', NodnokPage.text(name));
     var face = document.createElement('span');
-    face.className = 'face' + (glyphRight ? '' : ' glyph-left');
+    face.className = 'face';
     var label = document.createElement('span');
     label.className = 'caption';
-    NodnokPage.caption(label, text);
+    NodnokPage.caption(label, shown, marked);
     button.nodnokMnemonic = mnemonic > 0 ? String.fromCodePoint(mnemonic) : '';
     if (button.nodnokMnemonic) button.setAttribute('aria-keyshortcuts', 'Alt+' + button.nodnokMnemonic.toUpperCase());
     face.append(label);
@@ -346,6 +353,14 @@ mergeInto(LibraryManager.library, {
     button.append(face);
     NodnokPage.font(button, NodnokPage.text(family), px, bold, color);
     NodnokPage.place(button, x, y, w, h);
+    // The face is laid out by the program once the caption has a size, and again whenever that
+    // changes (a zoom, another font): before the frame is painted, so nothing moves on screen.
+    if (!NodnokPage.faces) {
+      NodnokPage.faces = new ResizeObserver(function (entries) {
+        entries.forEach(function (entry) { NodnokPage.layOutFace(entry.target, entry.contentRect); });
+      });
+    }
+    NodnokPage.faces.observe(label);
     // A click by mouse or touch; keys are the form's own (keydown above).
     button.addEventListener('click', function (e) {
       if (e.detail === 0) return; // a key's click: already handled as a key

@@ -3,6 +3,7 @@
 // one form at a time: the program's single window.
 #pragma once
 
+#include "forms/formmodel.h"
 #include "forms/tcontrols.h"
 
 #include <cstdint>
@@ -60,18 +61,23 @@ private:
 
 class PageBitBtn final : public TBitBtn, public PageControl {
 public:
-    PageBitBtn(int id, std::string name, bool closes_window)
-        : PageControl(id, std::move(name)), closes_window_(closes_window)
+    PageBitBtn(int id, std::string name, bool closes_window, model::Size cell, model::ButtonLayout layout)
+        : PageControl(id, std::move(name)), closes_window_(closes_window), cell_(cell), layout_(layout)
     {
     }
     // After OnClick, a Close button asks its form to close.
     bool ClosesWindow() const { return closes_window_; }
+    // The face on the button's inside of width x height, with the caption the page measured;
+    // all in the page's units, unit of them to a pixel.
+    model::ButtonFace Face(int width, int height, model::Size caption, int unit, bool pressed) const;
     std::string Name() const override { return ControlName(); }
     void PopupMenu(std::vector<TMenuItem> items) override { ShowMenu(std::move(items)); }
     TControl& Control() override { return *this; }
 
 private:
     bool closes_window_;
+    model::Size cell_;
+    model::ButtonLayout layout_;
 };
 
 } // namespace web

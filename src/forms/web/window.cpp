@@ -40,7 +40,7 @@ int Css(model::FormColor color)
 // The normal cell of a glyph, as RGBA with its transparent colour clear.
 std::vector<std::uint8_t> Rgba(const model::Picture& picture, int cells, int& width)
 {
-    width = picture.width / (cells > 0 ? cells : 1);
+    width = picture.width / cells;
     std::vector<std::uint8_t> rgba;
     rgba.reserve(static_cast<std::size_t>(width * picture.height * 4));
     for (int y = 0; y < picture.height; ++y)
@@ -92,17 +92,19 @@ struct Builder {
 
     TControl* operator()(const model::BitBtn& button) const
     {
-        auto made = std::make_unique<web::PageBitBtn>(id, button.name, button.closes_window);
         const Face face = FaceOf(button);
         const model::Rect& r = button.bounds;
         int glyph_width = 0;
         const std::vector<std::uint8_t> glyph =
             button.glyph ? Rgba(*button.glyph, button.num_glyphs, glyph_width) : std::vector<std::uint8_t>();
-        nodnok_page_button(id, r.x, r.y, r.width, r.height, button.accessible_name.c_str(), button.caption.text.c_str(),
-                           static_cast<int>(button.caption.mnemonic), face.family.c_str(), face.px, face.bold,
-                           Css(button.text_color), glyph.empty() ? nullptr : glyph.data(), glyph_width,
-                           button.glyph ? button.glyph->height : 0,
-                           button.layout == model::ButtonLayout::GlyphRight ? 1 : 0);
+        const int glyph_height = button.glyph ? button.glyph->height : 0;
+        auto made = std::make_unique<web::PageBitBtn>(id, button.name, button.closes_window,
+                                                      model::Size{glyph_width, glyph_height}, button.layout);
+        const model::Caption& caption = button.caption;
+        nodnok_page_button(id, r.x, r.y, r.width, r.height, button.accessible_name.c_str(), caption.shown.c_str(),
+                           caption.marked == model::Caption::kUnmarked ? -1 : static_cast<int>(caption.marked),
+                           static_cast<int>(caption.mnemonic), face.family.c_str(), face.px, face.bold,
+                           Css(button.text_color), glyph.empty() ? nullptr : glyph.data(), glyph_width, glyph_height);
         return Keep(std::move(made));
     }
 

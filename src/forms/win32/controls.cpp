@@ -212,11 +212,17 @@ LRESULT CALLBACK WinLabel::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM
 // Image button
 
 WinBitBtn::WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn& button)
-    : name_(button.name), look_(look), caption_(WideFromUtf8(button.caption.text)), glyph_(button.glyph),
-      num_glyphs_(button.num_glyphs), glyph_right_(button.layout == model::ButtonLayout::GlyphRight),
-      closes_(button.closes_window), mnemonic_(static_cast<wchar_t>(button.caption.mnemonic))
+    : name_(button.name), look_(look), shown_(WideFromUtf8(button.caption.shown)),
+      marked_(button.caption.marked == model::Caption::kUnmarked
+                  ? -1
+                  : static_cast<int>(
+                      WideFromUtf8(std::string_view(button.caption.shown).substr(0, button.caption.marked)).size())),
+      glyph_(button.glyph), num_glyphs_(button.num_glyphs), layout_(button.layout), closes_(button.closes_window),
+      mnemonic_(static_cast<wchar_t>(button.caption.mnemonic))
 {
-    Attach(MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look, caption_.c_str()));
+    // The window text keeps its mark, which assistive technology reads as the button's key.
+    Attach(MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look,
+                     WideFromUtf8(button.caption.text).c_str()));
 }
 
 void WinBitBtn::PopupMenu(std::vector<TMenuItem> items)
@@ -241,6 +247,25 @@ void WinBitBtn::Press()
     }
 }
 
+void WinBitBtn::UnderlineMarked(HDC dc, int x, int y) const
+{
+    if (marked_ < 0)
+        return;
+    // As the system underlines a marked character: a line of the text colour one pixel below
+    // the baseline, under the character's advance but its last pixel, the space before the next.
+    const int length = marked_ + 1 < static_cast<int>(shown_.size()) && IS_HIGH_SURROGATE(shown_[marked_]) ? 2 : 1;
+    SIZE before{};
+    SIZE through{};
+    GetTextExtentPoint32W(dc, shown_.c_str(), marked_, &before);
+    GetTextExtentPoint32W(dc, shown_.c_str(), marked_ + length, &through);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    RECT line{x + before.cx, y + metrics.tmAscent + 1, x + through.cx - 1, y + metrics.tmAscent + 2};
+    HBRUSH brush = CreateSolidBrush(look_.text_colour);
+    FillRect(dc, &line, brush);
+    DeleteObject(brush);
+}
+
 void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
 {
     HDC dc = item.hDC;
@@ -260,30 +285,25 @@ void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
         DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
     }
 
-    const int width = whole.right - whole.left;
-    const int height = whole.bottom - whole.top;
     HGDIOBJ old = SelectObject(dc, look_.font);
     RECT text{0, 0, 0, 0};
-    if (!caption_.empty())
-        DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CALCRECT | DT_SINGLELINE);
-    const int text_width = text.right;
-    const int text_height = text.bottom;
+    // The model's shown text, its marks already read: DrawText would read ampersands its own way.
+    if (!shown_.empty())
+        DrawTextW(dc, shown_.c_str(), static_cast<int>(shown_.size()), &text,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     const int cell_width = glyph_ ? glyph_->width / num_glyphs_ : 0;
     const int cell_height = glyph_ ? glyph_->height : 0;
-    const int gap = glyph_ && text_width > 0 ? 4 : 0;
-    // The odd spare pixel goes to the right margin: integer halving leaves it there.
-    const int left = (width - (text_width + gap + cell_width)) / 2;
-    const int shift = pressed ? 1 : 0;
-    const int text_x = whole.left + (glyph_right_ ? left : left + cell_width + gap) + shift;
-    const int glyph_x = whole.left + (glyph_right_ ? left + text_width + gap : left) + shift;
+    const model::ButtonFace laid_out =
+        model::LayOutButtonFace({whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top},
+                                {cell_width, cell_height}, {text.right, text.bottom}, layout_, pressed);
 
-    if (text_width > 0) {
-        RECT at{text_x, whole.top + (height - text_height) / 2 + shift, 0, 0};
-        at.right = at.left + text_width;
-        at.bottom = at.top + text_height;
+    if (laid_out.caption.width > 0) {
+        const model::Rect& c = laid_out.caption;
+        RECT at{c.x, c.y, c.x + c.width, c.y + c.height};
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, look_.text_colour);
-        DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &at, DT_SINGLELINE | DT_NOCLIP);
+        DrawTextW(dc, shown_.c_str(), static_cast<int>(shown_.size()), &at, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+        UnderlineMarked(dc, c.x, c.y);
     }
     SelectObject(dc, old);
 
@@ -307,7 +327,7 @@ void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, glyph_x, whole.top + (height - cell_height) / 2 + shift, static_cast<DWORD>(cell_width),
+        SetDIBitsToDevice(dc, laid_out.glyph.x, laid_out.glyph.y, static_cast<DWORD>(cell_width),
                           static_cast<DWORD>(cell_height), 0, 0, 0, static_cast<UINT>(cell_height), bits.data(), &info,
                           DIB_RGB_COLORS);
     }

@@ -70,12 +70,15 @@ public:
     void Press() override;
 
 private:
+    void UnderlineMarked(HDC dc, int x, int y) const;
+
     std::string name_;
     Look look_;
-    std::wstring caption_;
+    std::wstring shown_;
+    int marked_; // where the underlined character starts in shown_; -1 if none
     std::optional<model::Picture> glyph_;
     int num_glyphs_;
-    bool glyph_right_;
+    model::ButtonLayout layout_;
     bool closes_;
     wchar_t mnemonic_ = 0;
 };
