@@ -71,7 +71,9 @@ function(nodnok_add_gtest name)
   if(EMSCRIPTEN) # run by node, with the host's files (the tests read descriptions by path)
     target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit ${nodnok_wine_fixture})
+  # Named by their own names: with the values put in, two rows that show alike (1E16 from two
+  # numbers) would make two tests of one name, of which CTest keeps the one result.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS unit ${nodnok_wine_fixture})
 endfunction()
 
 # nodnok_add_qtest(name SOURCES... LIBS...) : a Qt Test binary run on the offscreen platform, with
