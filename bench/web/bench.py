@@ -115,6 +115,12 @@ def startup(build, runs):
     app, floor = statistics.median(times['nodnok']), statistics.median(times['floor'])
     print('cold start, navigation to ready, median of %d alternating runs: nodnok %.1f ms, floor %.1f ms,'
           ' ratio %.2f (goal <= 1.3)' % (runs, app, floor, app / floor))
+    # The spread, as other work on the machine moves the floor's median more than the page's
+    # (the floor waits on the server more, the page on the processor).
+    for name in times:
+        ordered = sorted(times[name])
+        print('  %-6s fastest tenth %.1f ms, slowest tenth %.1f ms' %
+              (name, ordered[len(ordered) // 10], ordered[len(ordered) - 1 - len(ordered) // 10]))
     return app / floor <= 1.3
 
 
