@@ -14,15 +14,6 @@ namespace forms::model {
 
 namespace {
 
-// The sentence is joined here, once, rather than by a chain of concatenations at each fault.
-[[noreturn, gnu::noinline, gnu::cold]] void Fail(std::initializer_list<std::string_view> parts)
-{
-    std::string sentence;
-    for (std::string_view part : parts)
-        sentence += part;
-    throw EReadError(std::move(sentence));
-}
-
 enum ClassBits : unsigned {
     kForm = 1,
     kEdit = 2,
@@ -63,7 +54,7 @@ void CheckTaken(const desc::Property& property, unsigned class_bit, std::string_
     for (const PropertyRule& rule : kProperties)
         if (std::string_view(property.name) == rule.name && (rule.classes & class_bit) != 0)
             return;
-    Fail({property.name, " is not a property of ", class_name});
+    ThrowReadError({property.name, " is not a property of ", class_name});
 }
 
 template <class T, std::size_t N>
@@ -74,7 +65,7 @@ T OneOf(const desc::Property& property, std::string_view owner, const std::pair<
     for (const auto& [name, value] : names)
         if (text == name)
             return value;
-    Fail({owner, ".", property.name, ": ", text, " is not a ", what, " of this program"});
+    ThrowReadError({owner, ".", property.name, ": ", text, " is not a ", what, " of this program"});
 }
 
 // a * b / c, rounded half away from zero.
@@ -93,7 +84,7 @@ int DesignPixels(const desc::Property& property, std::string_view owner, int poi
 {
     const std::int64_t pixels = (std::int64_t{points} * pixels_per_inch * 2 + 72) / 144;
     if (pixels > kLargestPixels)
-        Fail({owner, ".", property.name, ": ", std::to_string(points), " points is too large"});
+        ThrowReadError({owner, ".", property.name, ": ", std::to_string(points), " points is too large"});
     return static_cast<int>(pixels);
 }
 
@@ -115,7 +106,7 @@ Rect BoundsFrom(const desc::Property& property, std::string_view owner)
 {
     const desc::Rect& r = desc::ValueAs<desc::Rect>(property, owner);
     if (r.width < 0 || r.height < 0)
-        Fail({owner, ".", property.name, ": the size is negative"});
+        ThrowReadError({owner, ".", property.name, ": the size is negative"});
     return {r.x, r.y, r.width, r.height};
 }
 
@@ -129,16 +120,16 @@ RoleColors ColorsFrom(const desc::Property& property, std::string_view owner, st
     RoleColors colors;
     for (const desc::Palette::Entry& entry : desc::ValueAs<desc::Palette>(property, owner).entries) {
         if (std::none_of(roles.begin(), roles.end(), [&](const char* role) { return entry.role == role; }))
-            Fail({where, ": ", entry.role, " is not a colour of a ", class_name});
+            ThrowReadError({where, ": ", entry.role, " is not a colour of a ", class_name});
         if (entry.color.alpha != 255)
-            Fail({where, ": the colour of ", entry.role, " is not opaque"});
+            ThrowReadError({where, ": the colour of ", entry.role, " is not opaque"});
         const Rgb color{entry.color.red, entry.color.green, entry.color.blue};
         const auto at =
             std::find_if(colors.begin(), colors.end(), [&](const auto& c) { return c.first == entry.role; });
         if (at == colors.end())
             colors.emplace_back(entry.role, color);
         else if (at->second != color)
-            Fail({where, ": the groups give ", entry.role, " different colours"});
+            ThrowReadError({where, ": the groups give ", entry.role, " different colours"});
     }
     return colors;
 }
@@ -193,9 +184,9 @@ void Reading::ReadForm()
 {
     const desc::Widget& root = document.root;
     if (document.class_name != class_name)
-        Fail({"the description is of ", document.class_name, ", not of ", class_name});
+        ThrowReadError({"the description is of ", document.class_name, ", not of ", class_name});
     if (root.class_name != class_name)
-        Fail({"the description is of ", root.class_name, ", not of ", class_name});
+        ThrowReadError({"the description is of ", root.class_name, ", not of ", class_name});
     form.class_name = class_name;
     form.name = root.name;
     const std::string& owner = root.name;
@@ -204,9 +195,9 @@ void Reading::ReadForm()
     if (const desc::Property* ppi = root.Find("PixelsPerInch")) {
         const int* number = std::get_if<int>(&ppi->value);
         if (number == nullptr)
-            Fail({"PixelsPerInch is not a number"});
+            ThrowReadError({"PixelsPerInch is not a number"});
         if (*number <= 0)
-            Fail({"PixelsPerInch is not positive"});
+            ThrowReadError({"PixelsPerInch is not positive"});
         form.pixels_per_inch = *number;
     }
     form.font.pixels = MulDiv(form.font.points, form.pixels_per_inch, 72);
@@ -233,7 +224,7 @@ void Reading::ReadForm()
         } else if (p == "TextHeight") {
             const int height = desc::ValueAs<int>(property, owner);
             if (height <= 0)
-                Fail({"TextHeight is not positive"});
+                ThrowReadError({"TextHeight is not positive"});
             form.text_height = height;
         }
     }
@@ -272,9 +263,9 @@ AnyControl Reading::ReadControl(const desc::Widget& widget)
     else if (kind == "TBitBtn")
         bit = kBitBtn;
     else
-        Fail({"class ", kind, " of ", name, " is not a control of this program"});
+        ThrowReadError({"class ", kind, " of ", name, " is not a control of this program"});
     if (!widget.children.empty())
-        Fail({name, " holds controls, which a ", kind, " cannot"});
+        ThrowReadError({name, " holds controls, which a ", kind, " cannot"});
 
     Edit edit;
     Label label;
@@ -319,7 +310,8 @@ AnyControl Reading::ReadControl(const desc::Widget& widget)
         } else if (p == "NumGlyphs") {
             num_glyphs = desc::ValueAs<int>(property, name);
             if (*num_glyphs < 1 || *num_glyphs > 4)
-                Fail({name, ".", p, ": ", std::to_string(*num_glyphs), " is not a number of glyphs of this program"});
+                ThrowReadError(
+                    {name, ".", p, ": ", std::to_string(*num_glyphs), " is not a number of glyphs of this program"});
         }
     }
 
@@ -361,10 +353,10 @@ Picture Reading::ReadPicture(const desc::Widget& widget, const std::string& path
     const std::string resource = path.substr(path.find_last_of(":/") + 1);
     const std::optional<std::string> bytes = pictures ? pictures(resource) : std::nullopt;
     if (!bytes)
-        Fail({widget.name, ".Glyph: picture ", path, " not found"});
+        ThrowReadError({widget.name, ".Glyph: picture ", path, " not found"});
     std::optional<Picture> picture = ReadBmp(*bytes);
     if (!picture)
-        Fail({widget.name, ".Glyph: picture ", path, " cannot be read"});
+        ThrowReadError({widget.name, ".Glyph: picture ", path, " cannot be read"});
     return std::move(*picture);
 }
 
@@ -377,9 +369,9 @@ void Reading::ReadTabOrder()
             if (Common(form.controls[i]).name == stop && takes_focus(form.controls[i]))
                 found = i;
         if (found == form.controls.size())
-            Fail({"tab stop ", stop, " is not a control"});
+            ThrowReadError({"tab stop ", stop, " is not a control"});
         if (std::find(form.tab_order.begin(), form.tab_order.end(), found) != form.tab_order.end())
-            Fail({"tab stop ", stop, " is given twice"});
+            ThrowReadError({"tab stop ", stop, " is given twice"});
         form.tab_order.push_back(found);
     }
     for (std::size_t i = 0; i < form.controls.size(); ++i)
@@ -455,7 +447,7 @@ Form ReadDescription(std::string_view description, std::string_view class_name, 
 {
     const std::optional<std::string> bytes = resources(description);
     if (!bytes)
-        Fail({"Resource ", DescriptionName(description), " not found"});
+        ThrowReadError({"Resource ", DescriptionName(description), " not found"});
     try {
         return Read(*bytes, class_name, resources);
     } catch (const EReadError& error) {
@@ -465,7 +457,7 @@ Form ReadDescription(std::string_view description, std::string_view class_name, 
 
 void FailReading(std::string_view description, const EReadError& error)
 {
-    Fail({"Error reading ", DescriptionName(description), ": ", error.Message()});
+    ThrowReadError({"Error reading ", DescriptionName(description), ": ", error.Message()});
 }
 
 std::optional<Picture> ReadBmp(std::string_view bytes)

@@ -50,14 +50,6 @@ std::vector<TForm::Built> TForm::Build(std::string_view description, std::string
     return built;
 }
 
-[[gnu::noinline, gnu::cold]] void TForm::Fail(std::initializer_list<std::string_view> parts)
-{
-    std::string message;
-    for (std::string_view part : parts)
-        message += part;
-    throw EReadError(std::move(message));
-}
-
 // A bound handler runs inside the dispatch, so its error goes to the error box.
 void TForm::Bind(TBitBtn& button, std::function<void(TObject*)> handler)
 {

@@ -88,8 +88,6 @@ private:
     // "Error reading TFORM1: ...").
     std::vector<Built> Build(std::string_view description, std::string_view class_name);
 
-    // Out of line and cold: the message is put together only when binding fails.
-    [[noreturn]] static void Fail(std::initializer_list<std::string_view> parts);
     static void Bind(TBitBtn& button, std::function<void(TObject*)> handler);
 
     // What a close means, which the application decides: set by it, so a form needs no
@@ -116,10 +114,10 @@ void TForm::ReadDescription(std::string_view description, std::string_view class
             if (std::string_view(b.name) == field.name_)
                 found = &b;
         if (found == nullptr)
-            Fail({"Error reading ", class_name, ": the description has no control ", field.name_});
+            ThrowReadError({"Error reading ", class_name, ": the description has no control ", field.name_});
         if (!field.bind_(self, found->control))
-            Fail({"Error reading ", class_name, ": ", field.name_, " is a ", found->class_name, ", not a ",
-                  field.class_name_});
+            ThrowReadError({"Error reading ", class_name, ": ", field.name_, " is a ", found->class_name, ", not a ",
+                            field.class_name_});
     }
     for (const Built& b : built) {
         if (b.on_click.empty())
@@ -130,8 +128,8 @@ void TForm::ReadDescription(std::string_view description, std::string_view class
             if (std::string_view(b.on_click) == h.name_)
                 handler = &h;
         if (button == nullptr || handler == nullptr)
-            Fail({"Error reading ", b.name, ".OnClick: ", class_name, " has no method ", b.on_click,
-                  "(TObject* Sender)"});
+            ThrowReadError({"Error reading ", b.name, ".OnClick: ", class_name, " has no method ", b.on_click,
+                            "(TObject* Sender)"});
         Bind(*button, [&self, method = handler->method_](TObject* Sender) { (self.*method)(Sender); });
     }
 }

@@ -3,7 +3,7 @@
 # level and of those below, never of one above; a file of src/forms in no level fails too, so a
 # new file is given its place.
 #     cmake -DDIR=src/forms -P levels.cmake
-set(level_0 ereaderror.h win32/winapi.h qt/text.h dispatch.h dispatch.cpp qt/picture.h qt/picture.cpp
+set(level_0 ereaderror.h ereaderror.cpp win32/winapi.h qt/text.h dispatch.h dispatch.cpp qt/picture.h qt/picture.cpp
             qt/accessibility.h qt/displaycheck.h qt/displaycheck.cpp win32/text.cpp
             win32/accessible.h win32/accessible.cpp web/page.h web/resources.h web/resources.cpp)
 set(level_1 tcontrols.h clipboard.h formmodel.h backend.h qt/clipboard.cpp title.h title.cpp qt/apptitle.cpp

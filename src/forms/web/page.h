@@ -14,9 +14,9 @@ void nodnok_page_edit(int id, int x, int y, int w, int h, const char* name, cons
 void nodnok_page_label(int id, int x, int y, int w, int h, const char* name, const char* text, int background,
                        const char* family, int px, int bold, int color, int autosize, int live);
 // shown: the caption without its marks; marked: where its underlined character starts, in bytes,
-// -1 for none; mnemonic: the code point of the key that presses it (lower case), 0 for none. glyph: width × height RGBA
-// pixels, or null. The page lays the face out once it has measured the caption, by
-// nodnok_page_button_face.
+// -1 for none; mnemonic: the code point of the key that presses it (lower case), 0 for none;
+// glyph: width × height RGBA pixels, or null. The page lays the face out once it has measured the
+// caption, by nodnok_page_button_face.
 void nodnok_page_button(int id, int x, int y, int w, int h, const char* name, const char* shown, int marked,
                         int mnemonic, const char* family, int px, int bold, int color, const std::uint8_t* glyph,
                         int glyph_width, int glyph_height);
