@@ -3,6 +3,7 @@
 // range and default, and the sentence for each fault.
 #include "forms/formmodel.h"
 
+#include "forms/formpack.h"
 #include "forms/formreader.h"
 
 #include <algorithm>
@@ -449,7 +450,12 @@ Form ReadDescription(std::string_view description, std::string_view class_name, 
     if (!bytes)
         ThrowReadError({"Resource ", DescriptionName(description), " not found"});
     try {
-        return Read(*bytes, class_name, resources);
+        if (!IsPacked(*bytes))
+            return Read(*bytes, class_name, resources);
+        Form form = Unpack(*bytes);
+        if (form.class_name != class_name)
+            ThrowReadError({"the description is of ", form.class_name, ", not of ", class_name});
+        return form;
     } catch (const EReadError& error) {
         FailReading(description, error);
     }

@@ -87,9 +87,12 @@ struct Control {
     Font font;                   // its own or the form's
     bool own_font = false;
     std::optional<Rgb> text_color; // none: the system's window text colour
+    friend bool operator==(const Control&, const Control&) = default;
 };
 
-struct Edit : Control {};
+struct Edit : Control {
+    friend bool operator==(const Edit&, const Edit&) = default;
+};
 
 struct Label : Control {
     std::string text; // UTF-8, shown as it is (no accelerator)
@@ -100,6 +103,7 @@ struct Label : Control {
     // Tells assistive technology of each new caption: a label is where this program's results
     // appear, and the focus stays in the edit meanwhile.
     bool announces_changes = true;
+    friend bool operator==(const Label&, const Label&) = default;
 };
 
 struct BitBtn : Control {
@@ -112,6 +116,7 @@ struct BitBtn : Control {
     std::string on_click; // the handler OnClick names; empty if none
     // A click asks the window it is on to close (bkClose), after any bound handler.
     bool closes_window = false;
+    friend bool operator==(const BitBtn&, const BitBtn&) = default;
 };
 
 using AnyControl = std::variant<Edit, Label, BitBtn>;
@@ -138,6 +143,7 @@ struct Form {
     // Every control that takes the focus (edits and buttons), the description's tab stops first,
     // then the others in creation order; indices into controls.
     std::vector<std::size_t> tab_order;
+    friend bool operator==(const Form&, const Form&) = default;
 };
 
 // The bytes of a resource of the program by its name ("TFORM1", "ARROW", "BBCLOSE"); nullopt if
@@ -150,8 +156,8 @@ using ResourceSource = std::function<std::optional<std::string>(std::string_view
 Form Read(std::string_view bytes, std::string_view class_name, const ResourceSource& pictures);
 
 // The description named description (a resource, or a file's path in tests) read as a form of
-// class_name. Throws EReadError "Resource TFORM1 not found" or "Error reading TFORM1: " with
-// the sentence; a path is named by its last part.
+// class_name, from its text or packed (forms/formpack.h). Throws EReadError "Resource TFORM1 not
+// found" or "Error reading TFORM1: " with the sentence; a path is named by its last part.
 Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources);
 // The same wording for a failure of what is built from the description.
 [[noreturn]] void FailReading(std::string_view description, const EReadError& error);

@@ -3,6 +3,7 @@
 // damaged with the one sentence each gives on every platform, the descriptions the two backends
 // used to judge apart, and the scaling a backend that lays the form out itself is given.
 #include "forms/formmodel.h"
+#include "forms/formpack.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -552,6 +553,120 @@ TEST(Scaling, LeavesAFormWithoutTextHeightAsDesigned)
 {
     model::Form form;
     EXPECT_EQ(model::ScalingFor(form, 16)(307), 307);
+}
+
+// The form packed, as the page's module carries it: the same form as the text gives, of its own
+// class only, and bytes damaged anywhere are the one sentence, never a crash or a form a backend
+// could not show.
+class PackedForm : public Unit1Model {
+protected:
+    static std::string Failure(std::string packed, std::string_view class_name = "TForm1")
+    {
+        Resources resources;
+        resources.files["TFORM1"] = std::move(packed);
+        return FailureOf("TFORM1", class_name, resources);
+    }
+    static constexpr std::string_view kDamaged = "Error reading TFORM1: the packed form is damaged";
+};
+
+TEST_F(PackedForm, IsTheFormTheTextGives)
+{
+    Resources resources;
+    resources.files["TFORM1"] = model::Pack(form_);
+    ASSERT_TRUE(model::IsPacked(resources.files["TFORM1"]));
+    EXPECT_EQ(model::ReadDescription("TFORM1", "TForm1", resources.Source()), form_);
+#ifdef NODNOK_PACKED_UNIT1 // what the build packs with nodnok_packform
+    resources.files["TFORM1"] = ReadFile(NODNOK_PACKED_UNIT1);
+    EXPECT_EQ(model::ReadDescription("TFORM1", "TForm1", resources.Source()), form_);
+#endif
+}
+
+// The test form sets what the program's own leaves at its defaults (a form colour, a stock
+// button's own text, labels that keep their size, ...).
+TEST(PackedTestForm, IsTheFormTheTextGives)
+{
+    Resources resources;
+    resources.files["TFORM.ui"] = ReadFile(NODNOK_TESTFORM_UI);
+    const model::Form form = model::ReadDescription("TFORM.ui", "TTestForm", resources.Source());
+    resources.files["TFORM.ui"] = model::Pack(form);
+    EXPECT_EQ(model::ReadDescription("TFORM.ui", "TTestForm", resources.Source()), form);
+}
+
+TEST_F(PackedForm, IsOfItsOwnClassOnly)
+{
+    EXPECT_EQ(Failure(model::Pack(form_), "TOtherForm"),
+              "Error reading TFORM1: the description is of TForm1, not of TOtherForm");
+}
+
+TEST_F(PackedForm, CutShortOrLongerIsDamaged)
+{
+    const std::string packed = model::Pack(form_);
+    for (std::size_t size = model::kPackMagic.size(); size < packed.size(); ++size)
+        ASSERT_EQ(Failure(packed.substr(0, size)), kDamaged) << "cut to " << size << " bytes";
+    EXPECT_EQ(Failure(packed + '\0'), kDamaged);
+}
+
+// Values the writer puts down as they are, which no reading of a text gives.
+struct Impossible {
+    const char* tag;
+    void (*spoil)(model::Form&);
+};
+
+void PrintTo(const Impossible& row, std::ostream* out)
+{
+    *out << row.tag;
+}
+
+model::BitBtn& FirstButton(model::Form& form)
+{
+    for (model::AnyControl& control : form.controls)
+        if (auto* button = std::get_if<model::BitBtn>(&control))
+            return *button;
+    throw std::runtime_error("no button");
+}
+
+class PackedImpossible : public PackedForm, public ::testing::WithParamInterface<Impossible> {};
+
+TEST_P(PackedImpossible, IsDamaged)
+{
+    model::Form form = form_;
+    GetParam().spoil(form);
+    EXPECT_EQ(Failure(model::Pack(form)), kDamaged);
+}
+
+const Impossible kImpossible[] = {
+    {"NoGlyphCells", [](model::Form& f) { FirstButton(f).num_glyphs = 0; }},
+    {"FiveGlyphCells", [](model::Form& f) { FirstButton(f).num_glyphs = 5; }},
+    {"GlyphWithoutWidth",
+     [](model::Form& f) {
+         FirstButton(f).glyph->width = 0;
+         FirstButton(f).glyph->pixels.clear();
+     }},
+    {"MarkPastTheCaption", [](model::Form& f) { FirstButton(f).caption.marked = FirstButton(f).caption.shown.size(); }},
+    {"TabStopPastTheControls", [](model::Form& f) { f.tab_order.push_back(f.controls.size()); }},
+    {"NegativeWidth", [](model::Form& f) { FirstButton(f).bounds.width = -1; }},
+    {"NegativeClientHeight", [](model::Form& f) { f.client_height = -1; }},
+    {"NoPixelsPerInch", [](model::Form& f) { f.pixels_per_inch = 0; }},
+    {"NoTextHeight", [](model::Form& f) { f.text_height = 0; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PackedImpossible, ::testing::ValuesIn(kImpossible),
+                         [](const ::testing::TestParamInfo<Impossible>& row) { return std::string(row.param.tag); });
+
+// Any one byte changed gives a form or the sentence, nothing else (and, under the sanitizers, no
+// read outside the bytes).
+TEST_F(PackedForm, AnyByteChangedGivesAFormOrTheSentence)
+{
+    const std::string packed = model::Pack(form_);
+    for (std::size_t at = model::kPackMagic.size(); at < packed.size(); ++at)
+        for (const char to : {'\x00', '\x02', '\xFF'}) {
+            std::string changed = packed;
+            changed[at] = to;
+            const std::string failure = Failure(changed);
+            ASSERT_TRUE(failure.empty() || failure == kDamaged
+                        || failure.starts_with("Error reading TFORM1: the description is of "))
+                << "byte " << at << ": " << failure;
+        }
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 set(level_0 ereaderror.h ereaderror.cpp win32/winapi.h qt/text.h dispatch.h dispatch.cpp qt/picture.h qt/picture.cpp
             qt/accessibility.h qt/displaycheck.h qt/displaycheck.cpp win32/text.cpp
             win32/accessible.h win32/accessible.cpp web/page.h web/resources.h web/resources.cpp)
-set(level_1 tcontrols.h clipboard.h formmodel.h backend.h qt/clipboard.cpp title.h title.cpp qt/apptitle.cpp
+set(level_1 tcontrols.h clipboard.h formmodel.h formpack.h backend.h qt/clipboard.cpp title.h title.cpp qt/apptitle.cpp
             qt/classiclook.h qt/classiclook.cpp qt/waylanddialog.h qt/waylanddialog.cpp qt/errorbox.h qt/errorbox.cpp
             qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/popupmenu.cpp qt/qtcontrol.h win32/apphooks.h
             win32/wincontrol.h win32/wincontrol.cpp)
 set(level_2 qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h
             qt/accessibility.cpp win32/controls.h win32/controls.cpp web/tformwindow.h)
-set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp formmodel.cpp
+set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp formmodel.cpp formpack.cpp tools/packform.cpp
             qt/resources.cpp)
 set(level_4 tform.h qt/tform.cpp qt/qtwidgets.h)
 set(level_5 tapplication.h tapplication.cpp clipboard.cpp tform.cpp qt/tformwindow.cpp qt/tapplication.cpp

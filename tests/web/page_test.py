@@ -20,6 +20,7 @@ import atexit
 import functools
 import http.server
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -244,6 +245,22 @@ class Page:
         return self.driver.execute_script('return document.documentElement.dataset.nodnokExit || null')
 
 
+class Pixels:
+    """A PNG's pixels as RGB, through ImageMagick."""
+
+    def __init__(self, png):
+        size = subprocess.run(['identify', '-format', '%w %h', 'png:-'], input=png, capture_output=True, check=True)
+        self.width, self.height = (int(v) for v in size.stdout.split())
+        self.rgb = subprocess.run(['convert', 'png:-', '-depth', '8', 'rgb:-'], input=png, capture_output=True,
+                                  check=True).stdout
+
+    def at(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+
 def check_layout(page, table, f):
     rows = table['page']
     f.equal('caption', page.driver.title, 'Вычислиние НОД и НОК')
@@ -268,13 +285,28 @@ def check_layout(page, table, f):
         return [s(document.getElementById('form')), s(arguments[0]), getComputedStyle(arguments[1]).color];""",
                                          page.control('Label1'), page.control('BitBtn3'))
     f.equal('colours', colours, ['rgb(212, 208, 200)', 'rgb(128, 255, 255)', 'rgb(128, 0, 0)'])
-    glyph = page.driver.execute_script("""
-        var c = arguments[0].querySelector('canvas');
-        if (!c) return null;
-        var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        var at = function (x, y) { var i = (y * c.width + x) * 4; return [d[i], d[i+1], d[i+2], d[i+3]]; };
-        return [c.width, c.height, at(0, 0)[3], at(8, 7), at(0, 7)];""", page.control('BitBtn1'))
-    f.equal('arrow glyph', glyph, [16, 16, 0, [255, 0, 0, 255], [0, 0, 0, 255]])
+    # The arrow as drawn: a photograph of the page (WebKitGTK's of one element is blank), read
+    # where the glyph's pixels fall (the first whose centre is inside its box); the arrow's
+    # corner is see-through. The box is read on both sides of the photograph, until the face has
+    # been laid out (WebKitGTK may not have before its first frame).
+    def glyph_box():
+        return page.driver.execute_script("""
+            var g = arguments[0].querySelector('.glyph');
+            if (!g) return null;
+            var r = g.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];""", page.control('BitBtn1'))
+    for _ in range(20):
+        box = glyph_box()
+        png = page.driver.get_screenshot_as_png()
+        if box == glyph_box():
+            break
+        time.sleep(0.1)
+    f.check('arrow glyph shown', box is not None)
+    if box is not None:
+        left, top = math.ceil(box[0] - 0.5), math.ceil(box[1] - 0.5)
+        shot = Pixels(png)
+        f.equal('arrow glyph', [box[2], box[3], shot.at(left, top), shot.at(left + 8, top + 7), shot.at(left, top + 7)],
+                [16, 16, (212, 208, 200), (255, 0, 0), (0, 0, 0)])
 
 
 def check_results(page, table, f):

@@ -73,6 +73,39 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < 8; i++)
         face.style.setProperty(names[i % 4] + (i < 4 ? '' : '-pressed'), HEAP32[(at >> 2) + i] / unit + 'px');
     },
+    // A glyph from its RGBA pixels (alpha 0 or 255), drawn as one path for each of its colours,
+    // a rectangle for each run of that colour in a row. A canvas for each glyph cost more of the
+    // start than the rest of the buttons together (its context, and a layer of its own to paint);
+    // an image would need a file or a data URL. Without anti-aliasing the edges snap to device
+    // pixels, so the picture stays as sharp as a pixelated canvas at any zoom.
+    glyph: function (pixels, width, height) {
+      var svg = 'http://www.w3.org/2000/svg';
+      var element = document.createElementNS(svg, 'svg');
+      element.setAttribute('class', 'glyph');
+      element.setAttribute('aria-hidden', 'true');
+      element.setAttribute('width', width);
+      element.setAttribute('height', height);
+      element.setAttribute('shape-rendering', 'crispEdges');
+      var colour = function (x, y) {
+        var at = pixels + (y * width + x) * 4;
+        return HEAPU8[at + 3] ? (HEAPU8[at] << 16) | (HEAPU8[at + 1] << 8) | HEAPU8[at + 2] : -1;
+      };
+      var runs = {};
+      for (var y = 0; y < height; y++) {
+        for (var x = 0, run; x < width; x += run) {
+          var c = colour(x, y);
+          for (run = 1; x + run < width && colour(x + run, y) === c; run++);
+          if (c >= 0) runs[c] = (runs[c] || '') + 'M' + x + ' ' + y + 'h' + run + 'v1h-' + run + 'z';
+        }
+      }
+      for (var key in runs) {
+        var path = document.createElementNS(svg, 'path');
+        path.setAttribute('d', runs[key]);
+        path.setAttribute('fill', NodnokPage.css(+key));
+        element.append(path);
+      }
+      return element;
+    },
     place: function (element, x, y, w, h) {
       element.style.left = x + 'px';
       element.style.top = y + 'px';
@@ -340,16 +373,7 @@ mergeInto(LibraryManager.library, {
     button.nodnokMnemonic = mnemonic > 0 ? String.fromCodePoint(mnemonic) : '';
     if (button.nodnokMnemonic) button.setAttribute('aria-keyshortcuts', 'Alt+' + button.nodnokMnemonic.toUpperCase());
     face.append(label);
-    if (glyph && glyphWidth > 0 && glyphHeight > 0) {
-      var canvas = document.createElement('canvas');
-      canvas.className = 'glyph';
-      canvas.width = glyphWidth;
-      canvas.height = glyphHeight;
-      canvas.setAttribute('aria-hidden', 'true');
-      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(glyph, glyph + glyphWidth * glyphHeight * 4).buffer), glyphWidth, glyphHeight);
-      canvas.getContext('2d').putImageData(pixels, 0, 0);
-      face.append(canvas);
-    }
+    if (glyph && glyphWidth > 0 && glyphHeight > 0) face.append(NodnokPage.glyph(glyph, glyphWidth, glyphHeight));
     button.append(face);
     NodnokPage.font(button, NodnokPage.text(family), px, bold, color);
     NodnokPage.place(button, x, y, w, h);
