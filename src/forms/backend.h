@@ -59,9 +59,11 @@ void Start(const std::string& title);
 // user's locale calls Application->LocaleChanged(), which reads it again.
 char DecimalSeparator();
 // Shows main (see ShowWindow), then takes and dispatches events until QuitEventLoop has been
-// called; returns then. An error escaping one event's handling goes to Application's error box
-// (run each handler of the program's code through RunHandler) and the loop goes on.
-void RunEventLoop(TFormWindow& main);
+// called; returns true then. An error escaping one event's handling goes to Application's error
+// box (run each handler of the program's code through RunHandler) and the loop goes on. Where
+// the platform runs the loop itself once main has returned (the page's), it returns false as soon
+// as main is shown, and the program ends from the loop (Application->Halt()).
+bool RunEventLoop(TFormWindow& main);
 // Posted: the loop ends once the event being handled is done (Application->Terminate(), which
 // a backend also calls when the session asks the program to end and it can return from the
 // loop; where the system wants the process gone before the handler returns, it calls

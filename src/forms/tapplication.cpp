@@ -95,8 +95,8 @@ void TApplication::StartupFailed(std::exception_ptr error) noexcept
 
 int TApplication::Run()
 {
-    if (!terminated_ && main_form_ != nullptr)
-        backend::RunEventLoop(main_form_->Window());
+    if (!terminated_ && main_form_ != nullptr && !backend::RunEventLoop(main_form_->Window()))
+        return exit_code_; // the loop goes on after main, and ends the program itself
     const int code = exit_code_;
     EndProgram();
     return code;

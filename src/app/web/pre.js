@@ -36,6 +36,18 @@ if (nodnokModule) {
   };
 }
 
+// main is called here once the runtime is up, not by the loader (the link says INVOKE_RUN=0):
+// the loader's call ends with exit(), whose throw, to unwind a stack there no longer is, cost the
+// start a millisecond; the runtime stays for the page's own loop either way. Its code stays the
+// program's until the program ends (a failed start returns 1).
+Module['postRun'] = function () {
+  try {
+    EXITSTATUS = Module['_main'](0, 0);
+  } catch (e) {
+    handleException(e);
+  }
+};
+
 // The service worker that keeps the site for offline use, registered once the page has loaded,
 // so that it and the files it keeps do not compete with the start.
 if (typeof navigator !== 'undefined' && 'serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -110,10 +110,11 @@ char DecimalSeparator()
     return rtl::LocaleDecimalSeparator();
 }
 
-void RunEventLoop(TFormWindow& main)
+bool RunEventLoop(TFormWindow& main)
 {
     main.show();
     QApplication::exec();
+    return true;
 }
 
 void QuitEventLoop()

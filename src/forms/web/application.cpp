@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The application's hooks on the page. A page cannot block: the event loop is the browser's own,
-// so RunEventLoop shows the window and leaves main for good, and the program's end comes as a
-// posted event, which ends it as Halt does (the exit code is 0 whenever the loop ran); the error
+// so RunEventLoop shows the window and lets main return, the runtime staying for the page's loop,
+// and the program's end comes as a posted event, which ends it as Halt does (the exit code is 0
+// whenever the loop ran); the error
 // box is a modal dialog that stays up after ShowErrorBox returns, with the page behind it inert
 // until it is dismissed.
 #include "forms/backend.h"
@@ -62,13 +63,15 @@ char DecimalSeparator()
     return separator_waits ? '.' : rtl::LocaleDecimalSeparator();
 }
 
-void RunEventLoop(TFormWindow& main)
+bool RunEventLoop(TFormWindow& main)
 {
     ShowWindow(main);
     // The locale's symbol waits for the first frame (DecimalSeparator above).
     nodnok_page_idle(static_cast<int>(web::PageEvent::StartIdle));
-    // The page's own loop runs the program from here on; the program ends with a posted event.
-    emscripten_exit_with_live_runtime();
+    // The page's own loop runs the program from here on, with the runtime kept when main returns
+    // (returning costs nothing; emscripten_exit_with_live_runtime's throw through every frame
+    // took a millisecond of the start); the program ends with a posted event.
+    return false;
 }
 
 void QuitEventLoop()

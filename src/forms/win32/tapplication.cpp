@@ -184,7 +184,7 @@ char DecimalSeparator()
     return rtl::LocaleDecimalSeparator();
 }
 
-void RunEventLoop(TFormWindow& main)
+bool RunEventLoop(TFormWindow& main)
 {
     // The application window is shown, still of zero size, while a form is.
     ShowWindow(application_window, SW_SHOWNOACTIVATE);
@@ -203,6 +203,7 @@ void RunEventLoop(TFormWindow& main)
             DispatchMessageW(&msg);
         });
     }
+    return true;
 }
 
 void QuitEventLoop()
