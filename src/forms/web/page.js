@@ -62,16 +62,23 @@ mergeInto(LibraryManager.library, {
     // caption's own CSS pixels, whatever zooms the page), normal and pressed: the style picks one
     // by the button's state. Sizes go in 64ths of a pixel, the fraction the engines lay text out
     // in, so the caption stays where the engine itself would centre it.
-    layOutFace: function (label, size) {
+    // The faces of the buttons whose captions are given, all measured before any is moved: a
+    // move after a measure would lay the page out again before the next.
+    layOutFaces: function (captions) {
       var unit = 64;
-      var face = label.parentNode;
-      var button = face.parentNode;
-      var at = _nodnok_page_button_face(button.nodnokId, face.clientWidth * unit, face.clientHeight * unit,
-                                        Math.round(size.width * unit), Math.round(size.height * unit), unit);
-      if (!at) return;
+      var sizes = captions.map(function (caption) {
+        var face = caption.label.parentNode;
+        return [face, face.clientWidth * unit, face.clientHeight * unit];
+      });
       var names = ['--glyph-x', '--glyph-y', '--caption-x', '--caption-y'];
-      for (var i = 0; i < 8; i++)
-        face.style.setProperty(names[i % 4] + (i < 4 ? '' : '-pressed'), HEAP32[(at >> 2) + i] / unit + 'px');
+      captions.forEach(function (caption, n) {
+        var face = sizes[n][0];
+        var at = _nodnok_page_button_face(face.parentNode.nodnokId, sizes[n][1], sizes[n][2],
+                                          Math.round(caption.size.width * unit), Math.round(caption.size.height * unit), unit);
+        if (!at) return;
+        for (var i = 0; i < 8; i++)
+          face.style.setProperty(names[i % 4] + (i < 4 ? '' : '-pressed'), HEAP32[(at >> 2) + i] / unit + 'px');
+      });
     },
     // A glyph from its RGBA pixels (alpha 0 or 255), drawn as one path for each of its colours,
     // a rectangle for each run of that colour in a row. A canvas for each glyph cost more of the
@@ -381,7 +388,7 @@ mergeInto(LibraryManager.library, {
     // changes (a zoom, another font): before the frame is painted, so nothing moves on screen.
     if (!NodnokPage.faces) {
       NodnokPage.faces = new ResizeObserver(function (entries) {
-        entries.forEach(function (entry) { NodnokPage.layOutFace(entry.target, entry.contentRect); });
+        NodnokPage.layOutFaces(entries.map(function (entry) { return { label: entry.target, size: entry.contentRect }; }));
       });
     }
     NodnokPage.faces.observe(label);
