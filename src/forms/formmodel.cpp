@@ -3,7 +3,6 @@
 // range and default, and the sentence for each fault.
 #include "forms/formmodel.h"
 
-#include "forms/formpack.h"
 #include "forms/formreader.h"
 
 #include <algorithm>
@@ -434,31 +433,10 @@ Form Read(std::string_view bytes, std::string_view class_name, const ResourceSou
     return std::move(reading.form);
 }
 
-namespace {
-
 std::string DescriptionName(std::string_view description)
 {
     const std::size_t slash = description.rfind('/');
     return std::string(slash == std::string_view::npos ? description : description.substr(slash + 1));
-}
-
-} // namespace
-
-Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources)
-{
-    const std::optional<std::string> bytes = resources(description);
-    if (!bytes)
-        ThrowReadError({"Resource ", DescriptionName(description), " not found"});
-    try {
-        if (!IsPacked(*bytes))
-            return Read(*bytes, class_name, resources);
-        Form form = Unpack(*bytes);
-        if (form.class_name != class_name)
-            ThrowReadError({"the description is of ", form.class_name, ", not of ", class_name});
-        return form;
-    } catch (const EReadError& error) {
-        FailReading(description, error);
-    }
 }
 
 void FailReading(std::string_view description, const EReadError& error)

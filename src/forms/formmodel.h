@@ -155,11 +155,11 @@ using ResourceSource = std::function<std::optional<std::string>(std::string_view
 // says which description it was.
 Form Read(std::string_view bytes, std::string_view class_name, const ResourceSource& pictures);
 
-// The description named description (a resource, or a file's path in tests) read as a form of
-// class_name, from its text or packed (forms/formpack.h). Throws EReadError "Resource TFORM1 not
-// found" or "Error reading TFORM1: " with the sentence; a path is named by its last part.
-Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources);
-// The same wording for a failure of what is built from the description.
+// The name a description (a resource, or a file's path in tests) goes by in messages: a path's
+// last part.
+std::string DescriptionName(std::string_view description);
+// "Error reading TFORM1: " and the sentence, for a failure of what is built from a description
+// (forms/formpack.h's ReadDescription reads one).
 [[noreturn]] void FailReading(std::string_view description, const EReadError& error);
 
 // Reads an uncompressed 1-, 4-, 8- or 24-bit .bmp file's bytes; nullopt if they are not one.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The packed form: every field of the model in one fixed order, numbers as four bytes little
-// endian, texts and lists after their length. Unpacking checks each length against what is left
-// and each value a backend relies on (a glyph's cells and pixels, the tab order's indices), so
-// damaged bytes are an EReadError, never a crash or a form no backend could show.
+// A description as it is carried, and the packed form: every field of the model in one fixed order, numbers as four
+// bytes little endian, texts and lists after their length. Unpacking checks each length against what is left and each
+// value a backend relies on (a glyph's cells and pixels, the tab order's indices), so damaged bytes are an EReadError,
+// never a crash or a form no backend could show.
 #include "forms/formpack.h"
 
 #include <cstdint>
@@ -283,6 +283,23 @@ std::string Pack(const Form& form)
 bool IsPacked(std::string_view bytes)
 {
     return bytes.substr(0, kPackMagic.size()) == kPackMagic;
+}
+
+Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources)
+{
+    const std::optional<std::string> bytes = resources(description);
+    if (!bytes)
+        ThrowReadError({"Resource ", DescriptionName(description), " not found"});
+    try {
+        if (!IsPacked(*bytes))
+            return Read(*bytes, class_name, resources);
+        Form form = Unpack(*bytes);
+        if (form.class_name != class_name)
+            ThrowReadError({"the description is of ", form.class_name, ", not of ", class_name});
+        return form;
+    } catch (const EReadError& error) {
+        FailReading(description, error);
+    }
 }
 
 Form Unpack(std::string_view bytes)

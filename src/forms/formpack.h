@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A form model in a compact binary form, for a program that carries its description already
-// read: packed when the program is built, by the same reader and rules as at run time, so that
+// A form description as a program carries it: its text, or the form model in a compact binary
+// form, packed when the program is built by the same reader and rules as at run time, so that
 // starting the program costs no parsing of the text (as a Windows program's form resource is a
-// binary stream its build makes of the text). ReadDescription takes a description that starts
-// with kPackMagic as this form, and anything else as the text.
+// binary stream its build makes of the text). A description that starts with kPackMagic is
+// packed; anything else is the text.
 #pragma once
 
 #include "forms/formmodel.h"
@@ -23,5 +23,10 @@ bool IsPacked(std::string_view bytes);
 // The form packed in bytes, which start with kPackMagic. Throws EReadError with a plain
 // sentence if they are cut short or damaged: never a form a backend could not show.
 Form Unpack(std::string_view bytes);
+
+// The description named description (a resource, or a file's path in tests) read as a form of
+// class_name, from its text or packed. Throws EReadError "Resource TFORM1 not found" or "Error
+// reading TFORM1: " with the sentence.
+Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources);
 
 } // namespace forms::model

@@ -6,6 +6,7 @@
 #include "forms/backend.h"
 #include "forms/dispatch.h"
 #include "forms/formmodel.h"
+#include "forms/formpack.h"
 
 #include <utility>
 
