@@ -13,8 +13,6 @@
 #include "forms/web/tformwindow.h"
 #include "rtl/localesep.h"
 
-#include <emscripten.h>
-
 namespace forms::backend {
 
 namespace {
