@@ -109,7 +109,8 @@ calc::ResultText Run(Command command, std::string_view text1, std::string_view t
 void ProcessLine(std::string_view line, char decimal_separator, std::string& out)
 {
     // One pass for the tabs and any NUL, in plain code: under Wine every memchr is a byte loop
-    // behind a call, and four of them a line made the Windows tool half again slower.
+    // behind a call, and a call for each tab and for the NUL would cost more than the line's own
+    // work.
     std::size_t tabs[2] = {};
     std::size_t tab_count = 0;
     bool nul = false;

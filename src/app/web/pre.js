@@ -37,8 +37,8 @@ if (nodnokModule) {
 }
 
 // main is called here once the runtime is up, not by the loader (the link says INVOKE_RUN=0):
-// the loader's call ends with exit(), whose throw, to unwind a stack there no longer is, cost the
-// start a millisecond; the runtime stays for the page's own loop either way. Its code stays the
+// the loader's call ends with exit(), which throws to unwind a stack that is already gone, a
+// millisecond of the start; the runtime stays for the page's own loop either way. Its code stays the
 // program's until the program ends (a failed start returns 1).
 Module['postRun'] = function () {
   try {
