@@ -186,9 +186,10 @@ char DecimalSeparator()
 
 bool RunEventLoop(TFormWindow& main)
 {
-    // The application window is shown, still of zero size, while a form is.
-    ShowWindow(application_window, SW_SHOWNOACTIVATE);
+    // The application window is shown, still of zero size, while a form is: once the form is,
+    // so that the form is not kept waiting for a window nobody sees.
     main.Show();
+    ShowWindow(application_window, SW_SHOWNOACTIVATE);
     while (!Application->Terminated()) {
         MSG msg;
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
