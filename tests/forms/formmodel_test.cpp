@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The form model: what the program's own description decides, every way a description can be
-// damaged with the one sentence each gives on every platform, the descriptions the two backends
-// used to judge apart, and the scaling a backend that lays the form out itself is given.
+// damaged with the one sentence each gives on every platform, the descriptions the toolkits would
+// read apart, and the scaling a backend that lays the form out itself is given.
 #include "forms/formmodel.h"
 #include "forms/formpack.h"
 
@@ -311,23 +311,23 @@ TEST(MissingDescription, IsNotFound)
     EXPECT_EQ(FailureOf("/no/such/dir/TFORM.ui", "TForm1", Resources{}), "Resource TFORM.ui not found");
 }
 
-// Descriptions that one backend took and the other refused, or that they read apart, before the
-// model decided them once: the one answer now, for every platform.
-class OnceDisputed : public ::testing::TestWithParam<Damage> {};
+// Descriptions that Qt's own reading of a .ui document would take and Win32's controls could not
+// show, or that the toolkits would read apart: the model's one answer, the same on every platform.
+class OneReadingForEveryToolkit : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(OnceDisputed, HasOneAnswer)
+TEST_P(OneReadingForEveryToolkit, GivesTheModelsAnswer)
 {
     EXPECT_EQ(Outcome(GetParam()), GetParam().says);
 }
 
-constexpr Damage kDisputed[] = {
-    // Taken as it was by both.
+constexpr Damage kToolkitsApart[] = {
+    // Taken as it is.
     {"TheTestFormAsItIs", "<ui", "<ui", ""},
-    // Win32 took a text on an edit, Qt refused it: an edit starts empty.
+    // An edit starts empty: a text on it is refused.
     {"TextOnAnEdit", "<widget class=\"TEdit\" name=\"Edit1\">",
      "<widget class=\"TEdit\" name=\"Edit1\"><property name=\"text\"><string>12</string></property>",
      "Error reading TFORM.ui: text is not a property of TEdit"},
-    // Qt took these on the form, Win32 refused them.
+    // The form takes no accessible name or palette, a button no autoFillBackground.
     {"AccessibleNameOnTheForm", "<property name=\"Color\" stdset=\"0\">",
      "<property name=\"accessibleName\"><string>x</string></property><property name=\"Color\" stdset=\"0\">",
      "Error reading TFORM.ui: accessibleName is not a property of TTestForm"},
@@ -337,12 +337,12 @@ constexpr Damage kDisputed[] = {
     {"AutoFillBackgroundOnAButton", "<string>BitBtn1Click</string>",
      "<string>BitBtn1Click</string></property><property name=\"autoFillBackground\"><bool>true</bool>",
      "Error reading TFORM.ui: autoFillBackground is not a property of TBitBtn"},
-    // Qt took a control inside another, Win32 refused it.
+    // Controls sit on the form, never inside one another.
     {"NestedControl", "<widget class=\"TEdit\" name=\"Edit1\">",
      "<widget class=\"TEdit\" name=\"Edit1\"><widget class=\"TLabel\" name=\"Inner\"/>",
      "Error reading TFORM.ui: Edit1 holds controls, which a TEdit cannot"},
-    // Qt took any colour role and alpha, and each group apart; Win32 drew the active colour of
-    // the one role it knew and dropped the rest.
+    // A palette gives only the roles the class draws, each one opaque colour, the same in every
+    // group.
     {"ColourRoleTheClassDoesNotDraw", "<property name=\"AutoSize\" stdset=\"0\">",
      "<property name=\"palette\"><palette><active><colorrole role=\"Button\"><brush><color><red>1</red>"
      "<green>2</green><blue>3</blue></color></brush></colorrole></active></palette></property>"
@@ -359,19 +359,19 @@ constexpr Damage kDisputed[] = {
      "role=\"WindowText\"><brush><color><red>9</red><green>2</green><blue>3</blue></color></brush></colorrole>"
      "</inactive></palette></property><property name=\"AutoSize\" stdset=\"0\">",
      "Error reading TFORM.ui: Label1.palette: the groups give WindowText different colours"},
-    // The form class from the root widget (Qt) or the class element (Win32): both must name it.
+    // The root widget and the class element both name the form's class.
     {"RootWidgetOfAnotherClass", "<widget class=\"TTestForm\"", "<widget class=\"TOther\"",
      "Error reading TFORM.ui: the description is of TOther, not of TTestForm"},
-    // A bad enumerator: "cannot be read" on Qt, "is not a kind of this program" on Win32.
+    // An enumerator that is no kind of this program is named as such.
     {"BadEnumerator", "bkClose", "bkNone",
      "Error reading TFORM.ui: BitBtn2.Kind: bkNone is not a kind of this program"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, OnceDisputed, ::testing::ValuesIn(kDisputed),
+INSTANTIATE_TEST_SUITE_P(Table, OneReadingForEveryToolkit, ::testing::ValuesIn(kToolkitsApart),
                          [](const ::testing::TestParamInfo<Damage>& row) { return std::string(row.param.tag); });
 
-// Where the two backends built the stock button apart by the properties' order (Qt let a later
-// Kind overwrite an earlier text and glyph), the model takes the description's own first.
+// A stock button's kind gives its text, glyph and cells only where the description gives none,
+// whatever order the properties come in: the text and glyph given after the Kind are kept.
 TEST(StockButton, KeepsTheDescriptionsOwnTextGlyphAndCells)
 {
     Resources resources;
