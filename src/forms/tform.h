@@ -22,7 +22,7 @@
 namespace forms {
 
 class TApplication;
-class TFormWindow; // the backend's window; defined by forms/qt or forms/win32
+class TFormWindow; // the backend's window; each backend defines it
 
 class TForm : public TObject {
 public:
