@@ -27,6 +27,8 @@ else()
     endif()
   endif()
 endif()
+# In the cache for scripts/check-reproducible, which builds the same commit again elsewhere.
+set(NODNOK_SOURCE_DATE_EPOCH "${NODNOK_SOURCE_DATE_EPOCH}" CACHE INTERNAL "The date of the build's time stamps")
 if(NODNOK_SOURCE_DATE_EPOCH STREQUAL "")
   message(STATUS "No SOURCE_DATE_EPOCH and no git commit: the build's time stamps are the clock's")
 else()
