@@ -12,11 +12,12 @@ else()
   find_package(Git QUIET)
   set(NODNOK_SOURCE_DATE_EPOCH "")
   if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+    execute_process(COMMAND ${GIT_EXECUTABLE} -c safe.directory=${PROJECT_SOURCE_DIR} log -1 --format=%ct
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       OUTPUT_VARIABLE NODNOK_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
       RESULT_VARIABLE git_failed ERROR_QUIET)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path logs/HEAD
+    execute_process(COMMAND ${GIT_EXECUTABLE} -c safe.directory=${PROJECT_SOURCE_DIR} rev-parse
+      --path-format=absolute --git-path logs/HEAD
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(git_failed)
