@@ -1160,11 +1160,6 @@ void Errors()
     const behaviour::BoxLook& look = behaviour::kCommandErrorLook;
     for (const behaviour::ErrorBox& row : behaviour::kErrorBoxes) {
         group_name = std::string("error box, ") + row.name;
-        // The typed letters are bytes of the ANSI code page only where it has them.
-        if (row.code_page != 0 && GetACP() != static_cast<UINT>(row.code_page)) {
-            std::printf("skip %s: the ANSI code page is not %d\n", group_name.c_str(), row.code_page);
-            continue;
-        }
         p.Fill(Wide(row.first), Wide(row.second));
         SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"before"));
         SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"before"));

@@ -42,8 +42,8 @@ if [ "$locale" = C.UTF-8 ]; then
   wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
 fi
 
-# A right-to-left text reaches the program only through a Hebrew code page: the error boxes under
-# one, in the locale Wine takes it from.
+# The error boxes under a Hebrew code page too, in the locale Wine takes it from: the texts of
+# every script read the same in each code page, right-to-left ones included.
 if [ "$locale" = C.UTF-8 ]; then
   if locale -a 2>/dev/null | grep -qix he_IL.utf8; then
     LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" \

@@ -28,13 +28,15 @@ HWND MakeChild(const wchar_t* window_class, DWORD style, DWORD ex_style, HWND pa
     return handle;
 }
 
+// The text in UTF-8, read as Unicode: the ANSI reading would pass it through the code page's
+// best-fit mapping, which makes a full-width digit a digit and a letter the code page lacks a "?".
 std::string WindowTextOf(HWND handle)
 {
-    const int length = GetWindowTextLengthA(handle);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(handle, text.data(), length + 1);
+    const int length = GetWindowTextLengthW(handle);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return text;
+    return Utf8FromWide(text);
 }
 
 void AccessibleValue(HWND handle, const std::wstring& value)
@@ -135,15 +137,16 @@ void WinLabel::SetCaption(std::string_view text)
 {
     if (Caption() == text)
         return;
-    SetWindowTextA(handle_, std::string(text).c_str());
+    const std::wstring wide = WideFromUtf8(text);
+    SetWindowTextW(handle_, wide.c_str());
     InvalidateRect(handle_, nullptr, FALSE);
     if (announces_)
-        AccessibleValue(handle_, WideFromAnsi(text));
+        AccessibleValue(handle_, wide);
 }
 
 void WinLabel::SetHint(std::string_view text)
 {
-    hint_ = WideFromAnsi(text);
+    hint_ = WideFromUtf8(text);
     HWND form = GetParent(handle_);
     TOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
