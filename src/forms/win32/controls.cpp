@@ -294,8 +294,10 @@ void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
     if (!shown_.empty())
         DrawTextW(dc, shown_.c_str(), static_cast<int>(shown_.size()), &text,
                   DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    const int cell_width = glyph_ ? glyph_->width / num_glyphs_ : 0;
-    const int cell_height = glyph_ ? glyph_->height : 0;
+    const int design_width = glyph_ ? glyph_->width / num_glyphs_ : 0;
+    const int design_height = glyph_ ? glyph_->height : 0;
+    const int cell_width = design_width > 0 ? look_.scaling(design_width) : 0;
+    const int cell_height = design_height > 0 ? look_.scaling(design_height) : 0;
     const model::ButtonFace laid_out =
         model::LayOutButtonFace({whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top},
                                 {cell_width, cell_height}, {text.right, text.bottom}, layout_, pressed);
@@ -310,15 +312,18 @@ void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
     }
     SelectObject(dc, old);
 
-    if (glyph_ && cell_width > 0) {
-        // Cell 0, its transparent colour replaced by the face.
+    if (glyph_ && cell_width > 0 && cell_height > 0) {
+        // Cell 0 at the scaled size, each pixel the design's one under it (so a glyph stays as
+        // crisp as it was drawn), its transparent colour replaced by the face.
         const COLORREF back = GetSysColor(COLOR_BTNFACE);
         std::vector<DWORD> bits(static_cast<std::size_t>(cell_width) * static_cast<std::size_t>(cell_height));
         for (int y = 0; y < cell_height; ++y)
             for (int x = 0; x < cell_width; ++x) {
+                const int from_x = x * design_width / cell_width;
+                const int from_y = y * design_height / cell_height;
                 const model::Rgb& rgb =
-                    glyph_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph_->width)
-                                   + static_cast<std::size_t>(x)];
+                    glyph_->pixels[static_cast<std::size_t>(from_y) * static_cast<std::size_t>(glyph_->width)
+                                   + static_cast<std::size_t>(from_x)];
                 const COLORREF c = rgb == glyph_->transparent ? back : RGB(rgb.red, rgb.green, rgb.blue);
                 bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell_width) + static_cast<std::size_t>(x)] =
                     static_cast<DWORD>(GetRValue(c)) << 16 | static_cast<DWORD>(GetGValue(c)) << 8 | GetBValue(c);
