@@ -190,6 +190,8 @@ inline constexpr Title kTitles[] = {
     {"GCD.EXE", "Gcd"},
     {"my.calc.exe", "my"},
     {"NoDnOk.exe", "Nodnok"},
+    // A name beyond ASCII, read whole in every code page and lower-cased as the system does.
+    {"НОДНОК.EXE", "Ноднок"},
 };
 
 inline constexpr const char* OutcomeName(Outcome outcome)
