@@ -155,7 +155,7 @@ const Button* ButtonFor(const Window& w, const input::KeyEvent& key)
             continue;
         const bool ascii = button.mnemonic < 0x80;
         if (ascii ? key.physical != 0 && char32_t(static_cast<unsigned char>(key.physical)) == button.mnemonic
-                  : key.typed == button.mnemonic)
+                  : key.typed != 0 && model::MnemonicCase(key.typed) == button.mnemonic)
             return &button;
     }
     return nullptr;
