@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The backend's hooks over plain memory, and the platform a test drives (headless.h).
+#include "forms/headless/headless.h"
 #include "forms/backend.h"
 #include "forms/embedded.h"
-#include "forms/headless/headless.h"
 #include "forms/headless/tformwindow.h"
 #include "forms/messages.h"
 #include "forms/tform.h"
