@@ -7,6 +7,7 @@
 // until it is dismissed.
 #include "forms/backend.h"
 #include "forms/dispatch.h"
+#include "forms/messages.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
@@ -79,7 +80,7 @@ void QuitEventLoop()
 
 void EndProgram()
 {
-    nodnok_page_end();
+    nodnok_page_end(kEndNote, kEndNoteWithCode, kStartAgain);
 }
 
 bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
@@ -87,7 +88,7 @@ bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const Erro
     // The page has one window: the box is modal over it whoever owns it. The browser honours the
     // isolate marks as the desktop's text drawing does. The page's own queue holds it up and gives
     // the focus back (Reactivate) when it is dismissed.
-    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
+    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str(), kOkButton);
     return true;
 }
 
