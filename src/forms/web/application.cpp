@@ -7,7 +7,6 @@
 // until it is dismissed.
 #include "forms/backend.h"
 #include "forms/dispatch.h"
-#include "forms/messages.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
@@ -80,7 +79,7 @@ void QuitEventLoop()
 
 void EndProgram()
 {
-    nodnok_page_end(kEndNote, kEndNoteWithCode, kStartAgain);
+    nodnok_page_end();
 }
 
 bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
@@ -88,7 +87,7 @@ bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const Erro
     // The page has one window: the box is modal over it whoever owns it. The browser honours the
     // isolate marks as the desktop's text drawing does. The page's own queue holds it up and gives
     // the focus back (Reactivate) when it is dismissed.
-    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str(), kOkButton);
+    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
     return true;
 }
 

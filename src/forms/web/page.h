@@ -30,7 +30,7 @@ void nodnok_page_set_hint(int id, const char* text);
 void nodnok_page_menu(int id, const char* const* captions, const std::uint8_t* enabled, int count);
 void nodnok_page_clipboard(const char* text);
 // The error box, modal over the page until it is dismissed; boxes wait their turn.
-void nodnok_page_box(const char* caption, const char* text, const char* ok);
+void nodnok_page_box(const char* caption, const char* text);
 // The id of the control that has the focus, 0 if none; the one to focus when the box goes.
 int nodnok_page_focused();
 void nodnok_page_focus_after_box(int id);
@@ -39,9 +39,7 @@ void nodnok_page_focus(int id);
 void nodnok_page_select_all(int id);
 void nodnok_page_pressed(int id, int down);
 // The program has ended: once every box is dismissed the page says so, with the exit code.
-// ended and ended_with_code (where "{code}" stands for the exit code) are the note, again the
-// button that starts the program again.
-void nodnok_page_end(const char* ended, const char* ended_with_code, const char* again);
+void nodnok_page_end();
 char* nodnok_page_script_path();
 char* nodnok_page_lower(const char* text);
 // Calls back nodnok_page_event(0, kind) once the current event is done; or once the page has

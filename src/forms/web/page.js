@@ -226,7 +226,7 @@ mergeInto(LibraryManager.library, {
       var ok = document.createElement('button');
       ok.type = 'button';
       ok.className = 'ok';
-      ok.textContent = box.ok;
+      ok.textContent = 'OK';
       dialog.setAttribute('aria-labelledby', caption.id);
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
@@ -261,13 +261,10 @@ mergeInto(LibraryManager.library, {
       note.className = 'ended';
       note.setAttribute('role', 'status');
       var text = document.createElement('p');
-      // The framework's texts, and as wide as the program's window was.
-      var texts = NodnokPage.endTexts;
-      text.textContent = code === 0 ? texts.ended : texts.endedWithCode.replace('{code}', String(code));
-      if (NodnokPage.form) note.style.maxWidth = NodnokPage.form.style.width;
+      text.textContent = code === 0 ? 'Программа завершена.' : 'Программа завершена с кодом ' + code + '.';
       var again = document.createElement('button');
       again.type = 'button';
-      again.textContent = texts.again;
+      again.textContent = 'Запустить снова';
       again.addEventListener('click', function () { location.reload(); });
       note.append(text, again);
       document.body.append(note);
@@ -541,8 +538,8 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_box__deps: ['$NodnokPage'],
-  nodnok_page_box: function (caption, text, ok) {
-    var box = { caption: NodnokPage.text(caption), text: NodnokPage.text(text), ok: NodnokPage.text(ok) };
+  nodnok_page_box: function (caption, text) {
+    var box = { caption: NodnokPage.text(caption), text: NodnokPage.text(text) };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
   },
@@ -577,10 +574,8 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_end__deps: ['$NodnokPage'],
-  nodnok_page_end: function (ended, endedWithCode, again) {
+  nodnok_page_end: function () {
     NodnokPage.ended = true;
-    NodnokPage.endTexts = { ended: NodnokPage.text(ended), endedWithCode: NodnokPage.text(endedWithCode),
-      again: NodnokPage.text(again) };
     // Once main has returned (a failed start) its code is the program's; and once every box is
     // dismissed.
     setTimeout(function () {

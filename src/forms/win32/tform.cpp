@@ -2,7 +2,6 @@
 // The form's window over Win32 built from the form's model: its fonts scaled to the screen's
 // resolution, the window itself, its controls and their tab order.
 #include "forms/backend.h"
-#include "forms/messages.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/controls.h"
 #include "forms/win32/text.h"
@@ -114,7 +113,7 @@ void TFormWindow::CreateFrame(const model::Form& form, int client_width, int cli
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, ApplicationHandle(),
                               nullptr, Instance(), this);
     if (handle_ == nullptr)
-        Problem(NotCreatedMessage(kTheWindow));
+        Problem("the window could not be created");
 }
 
 TControl* TFormWindow::MakeControl(const model::AnyControl& any, int id, const model::Scaling& scaled, HFONT form_font)
@@ -141,7 +140,7 @@ TControl* TFormWindow::MakeControl(const model::AnyControl& any, int id, const m
     }
     auto* window = dynamic_cast<WindowControl*>(control.get());
     if (window->Handle() == nullptr)
-        Problem(NotCreatedMessage(common.name));
+        Problem(common.name + " could not be created");
     if (!common.accessible_name.empty())
         accessible_names_.emplace_back(window->Handle(), WideFromUtf8(common.accessible_name));
     controls_.push_back(std::move(control));
