@@ -133,15 +133,16 @@ std::string WinLabel::Caption() const
     return WindowTextOf(handle_);
 }
 
-void WinLabel::SetCaption(std::string_view text)
+void WinLabel::ShowCaption(std::string_view text)
 {
-    if (Caption() == text)
-        return;
-    const std::wstring wide = WideFromUtf8(text);
-    SetWindowTextW(handle_, wide.c_str());
+    SetWindowTextW(handle_, WideFromUtf8(text).c_str());
     InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void WinLabel::Announce()
+{
     if (announces_)
-        AccessibleValue(handle_, wide);
+        AccessibleValue(handle_, WideFromUtf8(Caption()));
 }
 
 void WinLabel::SetHint(std::string_view text)
