@@ -16,14 +16,16 @@ struct Operands {
     std::int32_t g;
 };
 
+// With no observer the loop is the plain one; with one, the loop that tells it every step.
+template <class... Observer>
 inline Operands ReadAndLoop(std::string_view text1, std::string_view text2, std::int32_t& Number1,
-                            std::int32_t& Number2, std::int32_t& Remainder)
+                            std::int32_t& Number2, std::int32_t& Remainder, Observer&... observer)
 {
     Number1 = StrToInt(text1);
     Number2 = StrToInt(text2);
     const std::int64_t a = Number1;
     const std::int64_t b = Number2;
-    return {a, b, Euclid(Number1, Number2, Remainder)};
+    return {a, b, Euclid(Number1, Number2, Remainder, observer...)};
 }
 
 // |a * b| <= 2^62 and g divides b, so 64-bit integers hold the product and the quotient exactly,
@@ -39,6 +41,15 @@ ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32
                       std::int32_t& Remainder)
 {
     const Operands o = ReadAndLoop(text1, text2, Number1, Number2, Remainder);
+    ResultText result;
+    result.size_ = IntToStr(o.g, result.data_.data());
+    return result;
+}
+
+ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1, std::int32_t& Number2,
+                      std::int32_t& Remainder, StepObserver& steps)
+{
+    const Operands o = ReadAndLoop(text1, text2, Number1, Number2, Remainder, steps);
     ResultText result;
     result.size_ = IntToStr(o.g, result.data_.data());
     return result;

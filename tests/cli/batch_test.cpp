@@ -11,7 +11,7 @@ namespace {
 std::string Line(std::string_view line, char separator = '.')
 {
     std::string out;
-    cli::ProcessLine(line, separator, out);
+    cli::ProcessLine(line, cli::Format{separator}, out);
     return out;
 }
 
@@ -70,8 +70,8 @@ TEST(ProcessLine, StartsEachLineFromFreshWorkingNumbers)
     // After a failing line the next one must not see its fields: 0 with -5 gives -5 either way,
     // so compare with what the same line gives on its own.
     std::string out;
-    cli::ProcessLine("gcd\t-2147483648\t-1", '.', out);
-    cli::ProcessLine("gcd\t0\t-5", '.', out);
+    cli::ProcessLine("gcd\t-2147483648\t-1", {}, out);
+    cli::ProcessLine("gcd\t0\t-5", {}, out);
     EXPECT_EQ(out, "error\tEIntOverflow\tInteger overflow\n-5\n");
 }
 

@@ -352,7 +352,7 @@ const ArgsCase kArgs[] = {
     {"no_arguments", {}, 2, "", Usage("expected a command and two texts")},
     {"one_text", {"gcd", "1"}, 2, "", Usage("expected a command and two texts")},
     {"three_texts", {"gcd", "1", "2", "3"}, 2, "", Usage("expected a command and two texts")},
-    {"unknown_command", {"mod", "1", "2"}, 2, "", Usage("unknown command: expected gcd or lcm")},
+    {"unknown_command", {"mod", "1", "2"}, 2, "", Usage("unknown command: expected gcd, lcm or steps")},
     {"separator_missing", {"--decimal-separator"}, 2, "", Usage("--decimal-separator needs a character")},
     {"separator_too_long",
      {"--decimal-separator", ",,", "gcd", "1", "2"},
@@ -380,7 +380,7 @@ const ArgsCase kArgs[] = {
      {"--", "--version", "1", "2"},
      2,
      "",
-     Usage("unknown command: expected gcd or lcm")},
+     Usage("unknown command: expected gcd, lcm or steps")},
 };
 
 class ArgsTest : public ::testing::TestWithParam<ArgsCase> {};
@@ -459,7 +459,7 @@ std::size_t CountLines(std::string_view text)
 TEST(Batch, WritesOneLinePerInputLineInOrder)
 {
     const CliRun run = RunCli({"--batch"}, "gcd\t12\t18\nlcm\t12\t18\n\nbad\ngcd\t0\t5\nlcm\t2147483647\t2147483646");
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1); // some lines are errors; all are answered all the same
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "6\n36\n"
@@ -501,10 +501,16 @@ const StreamCase kStreams[] = {
 
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
 
+// 0 when every line answered, 1 when one of them is an error.
+int BatchExitCode(std::string_view output)
+{
+    return output.starts_with("error\t") || output.find("\nerror\t") != std::string_view::npos ? 1 : 0;
+}
+
 TEST_P(StreamTest, EndsLinesInLfOrCrLf)
 {
     const CliRun run = RunCli({"--batch"}, GetParam().input);
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, BatchExitCode(GetParam().output));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, GetParam().output);
 }
@@ -530,7 +536,7 @@ TEST(Batch, AnswersEachLineOfAPipeBeforeTheNextComes)
     }
     session->Send("lcm\t4\t6");
     session->CloseInput();
-    EXPECT_EQ(session->Finish(), 0);
+    EXPECT_EQ(session->Finish(), 1); // two of the lines were errors
     EXPECT_EQ(session->WaitFor(""), "12\n");
 }
 
@@ -558,8 +564,8 @@ TEST(Batch, AnswersEachLineTypedInATerminal)
     // Wine's console on a terminal swallows Ctrl+Z: the console window's test types it.
     if (WindowsTool())
         return;
-    session->Send("\x04"); // Ctrl+D
-    EXPECT_EQ(session->Finish(), 0);
+    session->Send("\x04");           // Ctrl+D
+    EXPECT_EQ(session->Finish(), 1); // one line was an error
 }
 
 // An error on a terminal or a console shows the text as the user typed it.
@@ -587,7 +593,7 @@ TEST(Batch, ReadsAVeryLongLineWhole)
     const std::string text(10 << 20, '7');
     std::string input = "gcd\t1\t2\ngcd\t" + text + "\t1\ngcd\t  00000000000000000000012\t18\n";
     const CliRun run = RunCli({"--batch"}, input);
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "1\nerror\tEConvertError\t'" + text + "' is not a valid integer value\n6\n");
 }
 
@@ -603,7 +609,8 @@ TEST(Batch, NeverDropsALineOfRandomBytes)
             input += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % (sizeof alphabet - 1)];
         }
         const CliRun run = RunCli({"--batch"}, input);
-        ASSERT_EQ(run.exit_code, 0) << run.err;
+        ASSERT_EQ(run.err, "");
+        ASSERT_EQ(run.exit_code, BatchExitCode(run.out));
         const std::size_t expected = CountLines(input) + (input.back() == '\n' ? 0 : 1);
         EXPECT_EQ(CountLines(run.out), expected);
         EXPECT_EQ(run.out.back(), '\n');

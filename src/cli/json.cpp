@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "cli/json.h"
+
+#include <cstddef>
+
+namespace cli::json {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr std::string_view kReplacement = "\xef\xbf\xbd"; // U+FFFD
+
+// The length of the well-formed UTF-8 sequence that starts at text[i] (true), or of its longest
+// start that could still have become one, at least a byte (false): one U+FFFD for each such
+// piece is how a reader that replaces ill-formed input reads it too.
+bool Sequence(std::string_view text, std::size_t i, std::size_t& length)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t continuations = 0;
+    unsigned char low = 0x80, high = 0xbf; // the second byte's range; the others' is always this
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        continuations = 1;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        continuations = 2;
+        if (lead == 0xe0)
+            low = 0xa0; // no overlong form
+        else if (lead == 0xed)
+            high = 0x9f; // no surrogate
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        continuations = 3;
+        if (lead == 0xf0)
+            low = 0x90; // no overlong form
+        else if (lead == 0xf4)
+            high = 0x8f; // nothing above U+10FFFF
+    } else {
+        length = 1; // a continuation byte, C0, C1 or F5 to FF: never a start
+        return false;
+    }
+    std::size_t j = i + 1;
+    for (std::size_t k = 0; k < continuations; ++k, ++j) {
+        if (j == text.size())
+            break;
+        const auto byte = static_cast<unsigned char>(text[j]);
+        if (byte < low || byte > high)
+            break;
+        low = 0x80;
+        high = 0xbf;
+    }
+    length = j - i;
+    return length == continuations + 1;
+}
+
+void AppendEscapedAscii(std::string& out, char c)
+{
+    switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: break;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+        out += "\\u00";
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0xf];
+    } else {
+        out += c;
+    }
+}
+
+// True when every byte is printable ASCII that a JSON string holds as it is: nearly every text.
+bool Plain(std::string_view text) noexcept
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7e || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// The string's contents, escaped; false when some of text was not UTF-8.
+bool AppendContents(std::string& out, std::string_view text)
+{
+    bool utf8 = true;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            AppendEscapedAscii(out, text[i++]);
+            continue;
+        }
+        std::size_t length = 0;
+        if (!Sequence(text, i, length)) {
+            utf8 = false;
+            out += kReplacement;
+        } else if (text.substr(i, length) == "\xe2\x80\xa8" || text.substr(i, length) == "\xe2\x80\xa9") {
+            // Line and paragraph separators end a line for JavaScript and many editors.
+            out += text[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+        } else {
+            out += text.substr(i, length);
+        }
+        i += length;
+    }
+    return utf8;
+}
+
+} // namespace
+
+void AppendMember(std::string& out, std::string_view name, std::string_view bytes)
+{
+    out += '"';
+    out += name;
+    out += "\":\"";
+    if (Plain(bytes)) {
+        out += bytes;
+        out += '"';
+        return;
+    }
+    const bool utf8 = AppendContents(out, bytes);
+    out += '"';
+    if (utf8)
+        return;
+    out += ",\"";
+    out += name;
+    out += "_hex\":\"";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0xf];
+    }
+    out += '"';
+}
+
+} // namespace cli::json
