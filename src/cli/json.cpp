@@ -2,6 +2,7 @@
 #include "cli/json.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace cli::json {
 
@@ -50,17 +51,18 @@ bool Sequence(std::string_view text, std::size_t i, std::size_t& length)
     return length == continuations + 1;
 }
 
+// The characters JSON has a short escape for.
+constexpr std::pair<char, std::string_view> kShortEscapes[] = {
+    {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
+};
+
 void AppendEscapedAscii(std::string& out, char c)
 {
-    switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default: break;
+    for (const auto& [character, escape] : kShortEscapes) {
+        if (c == character) {
+            out += escape;
+            return;
+        }
     }
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f) {
