@@ -3,8 +3,6 @@
 
 #include "calc/euclid.h"
 
-#include <charconv>
-
 namespace calc {
 
 namespace {
@@ -69,11 +67,8 @@ LcmTexts LcmCommandTexts(std::string_view text1, std::string_view text2, char de
 {
     const std::int64_t lcm = Lcm(ReadAndLoop(text1, text2, Number1, Number2, Remainder));
     LcmTexts texts;
-    texts.shown.size_ = FormatLcm(lcm, decimal_separator, texts.shown.data_.data());
-    char* const begin = texts.exact.data_.data();
-    // Twenty characters at most ("-4611686016279904256"), well inside the buffer.
-    texts.exact.size_ =
-        static_cast<std::size_t>(std::to_chars(begin, begin + texts.exact.data_.size(), lcm).ptr - begin);
+    texts.shown.size_ =
+        FormatLcm(lcm, decimal_separator, texts.shown.data_.data(), texts.exact.data_.data(), texts.exact.size_);
     return texts;
 }
 

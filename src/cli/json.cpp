@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/json.h"
 
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -56,84 +57,101 @@ constexpr std::pair<char, std::string_view> kShortEscapes[] = {
     {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
 };
 
-void AppendEscapedAscii(std::string& out, char c)
-{
-    for (const auto& [character, escape] : kShortEscapes) {
-        if (c == character) {
-            out += escape;
-            return;
-        }
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-        out += "\\u00";
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0xf];
-    } else {
-        out += c;
-    }
-}
+// The bytes a JSON string cannot hold as they are, or that are not ASCII.
+constexpr auto kNotPlain = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = byte < 0x20 || byte > 0x7e || byte == '"' || byte == '\\';
+    return table;
+}();
 
 // True when every byte is printable ASCII that a JSON string holds as it is: nearly every text.
 bool Plain(std::string_view text) noexcept
 {
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7e || c == '"' || c == '\\')
+        if (kNotPlain[static_cast<unsigned char>(c)])
             return false;
     }
     return true;
 }
 
-// The string's contents, escaped; false when some of text was not UTF-8.
-bool AppendContents(std::string& out, std::string_view text)
+} // namespace
+
+void Writer::Spill(std::string_view piece)
+{
+    Flush();
+    if (piece.size() > sizeof buffer_) {
+        out_ += piece;
+        return;
+    }
+    std::memcpy(buffer_, piece.data(), piece.size());
+    used_ = piece.size();
+}
+
+void Writer::EscapedAscii(char c)
+{
+    for (const auto& [character, escape] : kShortEscapes) {
+        if (c == character) {
+            Put(escape);
+            return;
+        }
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+        Put("\\u00");
+        Put(kHexDigits[byte >> 4]);
+        Put(kHexDigits[byte & 0xf]);
+    } else {
+        Put(c);
+    }
+}
+
+bool Writer::Contents(std::string_view text)
 {
     bool utf8 = true;
     for (std::size_t i = 0; i < text.size();) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
-            AppendEscapedAscii(out, text[i++]);
+            EscapedAscii(text[i++]);
             continue;
         }
         std::size_t length = 0;
         if (!Sequence(text, i, length)) {
             utf8 = false;
-            out += kReplacement;
+            Put(kReplacement);
         } else if (text.substr(i, length) == "\xe2\x80\xa8" || text.substr(i, length) == "\xe2\x80\xa9") {
             // Line and paragraph separators end a line for JavaScript and many editors.
-            out += text[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+            Put(text[i + 2] == '\xa8' ? "\\u2028" : "\\u2029");
         } else {
-            out += text.substr(i, length);
+            Put(text.substr(i, length));
         }
         i += length;
     }
     return utf8;
 }
 
-} // namespace
-
-void AppendMember(std::string& out, std::string_view name, std::string_view bytes)
+void Writer::Member(std::string_view name, std::string_view bytes)
 {
-    out += '"';
-    out += name;
-    out += "\":\"";
+    Put('"');
+    Put(name);
+    Put("\":\"");
     if (Plain(bytes)) {
-        out += bytes;
-        out += '"';
+        Put(bytes);
+        Put('"');
         return;
     }
-    const bool utf8 = AppendContents(out, bytes);
-    out += '"';
+    const bool utf8 = Contents(bytes);
+    Put('"');
     if (utf8)
         return;
-    out += ",\"";
-    out += name;
-    out += "_hex\":\"";
+    Put(",\"");
+    Put(name);
+    Put("_hex\":\"");
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0xf];
+        Put(kHexDigits[byte >> 4]);
+        Put(kHexDigits[byte & 0xf]);
     }
-    out += '"';
+    Put('"');
 }
 
 } // namespace cli::json

@@ -87,11 +87,13 @@ void Complain(std::string_view what, std::string_view detail = {})
 bool AppendUsageError(std::string_view line, const Format& format, std::string& out, std::string_view reason)
 {
     if (format.json) {
-        out += '{';
-        json::AppendMember(out, "line", line);
-        out += ",\"error\":{\"kind\":\"usage\",\"message\":\"";
-        out += reason; // the tool's own texts, plain ASCII
-        out += "\"}}\n";
+        json::Writer json(out);
+        json.Put('{');
+        json.Member("line", line);
+        json.Put(",\"error\":{\"kind\":\"usage\",");
+        json.Member("message", reason);
+        json.Put("}}\n");
+        json.Flush();
     } else {
         out += "error\tusage\t";
         out += reason;
@@ -124,13 +126,16 @@ constexpr std::string_view kCommandNames[] = {"gcd", "lcm", "steps"};
 
 bool ParseCommand(std::string_view word, Command& command)
 {
-    for (std::size_t i = 0; i < std::size(kCommandNames); ++i) {
-        if (word == kCommandNames[i]) {
-            command = static_cast<Command>(i);
-            return true;
-        }
-    }
-    return false;
+    // Each word spelt out: compared with a constant, it is a load and a compare, no memcmp call.
+    if (word == "gcd")
+        command = Command::kGcd;
+    else if (word == "lcm")
+        command = Command::kLcm;
+    else if (word == "steps")
+        command = Command::kSteps;
+    else
+        return false;
+    return true;
 }
 
 // Each step on a line of its own, as the loop completes it.
@@ -150,25 +155,28 @@ private:
 // Each step as a JSON object, with a comma between.
 class StepObjects final : public calc::StepObserver {
 public:
-    explicit StepObjects(std::string& out) : out_(out) {}
+    explicit StepObjects(json::Writer& json) : json_(json) {}
     void OnStep(const calc::Step& step) override
     {
         if (any_)
-            out_ += ',';
+            json_.Put(',');
         any_ = true;
-        out_ += "{\"dividend\":";
-        out_ += calc::IntToStr(step.dividend);
-        out_ += ",\"divisor\":";
-        out_ += calc::IntToStr(step.divisor);
-        out_ += ",\"quotient\":";
-        out_ += calc::IntToStr(step.quotient);
-        out_ += ",\"remainder\":";
-        out_ += calc::IntToStr(step.remainder);
-        out_ += '}';
+        Number("{\"dividend\":", step.dividend);
+        Number(",\"divisor\":", step.divisor);
+        Number(",\"quotient\":", step.quotient);
+        Number(",\"remainder\":", step.remainder);
+        json_.Put('}');
     }
 
 private:
-    std::string& out_;
+    void Number(std::string_view name, std::int32_t value)
+    {
+        char digits[calc::kMaxNumberText];
+        json_.Put(name);
+        json_.Put({digits, calc::IntToStr(value, digits)});
+    }
+
+    json::Writer& json_;
     bool any_ = false;
 };
 
@@ -204,52 +212,55 @@ void AppendPlainAnswer(Command command, std::string_view text1, std::string_view
 bool AppendJsonAnswer(Command command, std::string_view text1, std::string_view text2, const Format& format,
                       std::string& out)
 {
-    out += "{\"command\":\"";
-    out += kCommandNames[static_cast<std::size_t>(command)];
-    out += "\",";
-    json::AppendMember(out, "text1", text1);
-    out += ',';
-    json::AppendMember(out, "text2", text2);
+    json::Writer json(out);
+    json.Put("{\"command\":\"");
+    json.Put(kCommandNames[static_cast<std::size_t>(command)]);
+    json.Put("\",");
+    json.Member("text1", text1);
+    json.Put(',');
+    json.Member("text2", text2);
     calc::WorkingNumbers fields;
     // Each result is written once its command has returned, so that an error leaves no part of
     // it behind. Even a result is escaped: the decimal separator may be a quote.
+    bool answered = true;
     try {
         switch (command) {
         case Command::kGcd: {
             const calc::ResultText result = calc::GcdCommand(text1, text2, fields);
-            out += ',';
-            json::AppendMember(out, "result", result.view());
+            json.Put(',');
+            json.Member("result", result.view());
             break;
         }
         case Command::kLcm: {
             const calc::LcmTexts texts = calc::LcmCommandTexts(text1, text2, format.decimal_separator, fields);
-            out += ',';
-            json::AppendMember(out, "result", texts.shown.view());
-            out += ',';
-            json::AppendMember(out, "exact", texts.exact.view());
+            json.Put(',');
+            json.Member("result", texts.shown.view());
+            json.Put(',');
+            json.Member("exact", texts.exact.view());
             break;
         }
         case Command::kSteps: {
-            out += ",\"steps\":[";
-            StepObjects steps(out);
+            json.Put(",\"steps\":[");
+            StepObjects steps(json);
             const calc::ResultText result = calc::GcdCommand(text1, text2, fields, steps);
-            out += "],";
-            json::AppendMember(out, "result", result.view());
+            json.Put("],");
+            json.Member("result", result.view());
             break;
         }
         }
-        out += "}\n";
-        return true;
+        json.Put("}\n");
     } catch (const rtl::Exception& error) {
         if (command == Command::kSteps)
-            out += ']';
-        out += ",\"error\":{\"kind\":\"";
-        out += calc::KindName(error);
-        out += "\",";
-        json::AppendMember(out, "message", error.Message());
-        out += "}}\n";
-        return false;
+            json.Put(']');
+        json.Put(",\"error\":{\"kind\":\"");
+        json.Put(calc::KindName(error));
+        json.Put("\",");
+        json.Member("message", error.Message());
+        json.Put("}}\n");
+        answered = false;
     }
+    json.Flush();
+    return answered;
 }
 
 } // namespace
