@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/json.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -57,24 +56,6 @@ constexpr std::pair<char, std::string_view> kShortEscapes[] = {
     {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
 };
 
-// The bytes a JSON string cannot hold as they are, or that are not ASCII.
-constexpr auto kNotPlain = [] {
-    std::array<bool, 256> table{};
-    for (std::size_t byte = 0; byte < table.size(); ++byte)
-        table[byte] = byte < 0x20 || byte > 0x7e || byte == '"' || byte == '\\';
-    return table;
-}();
-
-// True when every byte is printable ASCII that a JSON string holds as it is: nearly every text.
-bool Plain(std::string_view text) noexcept
-{
-    for (const char c : text) {
-        if (kNotPlain[static_cast<unsigned char>(c)])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void Writer::Spill(std::string_view piece)
@@ -129,16 +110,8 @@ bool Writer::Contents(std::string_view text)
     return utf8;
 }
 
-void Writer::Member(std::string_view name, std::string_view bytes)
+void Writer::Escaped(std::string_view name, std::string_view bytes)
 {
-    Put('"');
-    Put(name);
-    Put("\":\"");
-    if (Plain(bytes)) {
-        Put(bytes);
-        Put('"');
-        return;
-    }
     const bool utf8 = Contents(bytes);
     Put('"');
     if (utf8)

@@ -122,8 +122,6 @@ std::string_view WithoutCarriageReturn(const char* begin, const char* end)
 
 enum class Command { kGcd, kLcm, kSteps };
 
-constexpr std::string_view kCommandNames[] = {"gcd", "lcm", "steps"};
-
 bool ParseCommand(std::string_view word, Command& command)
 {
     // Each word spelt out: compared with a constant, it is a load and a compare, no memcmp call.
@@ -213,9 +211,17 @@ bool AppendJsonAnswer(Command command, std::string_view text1, std::string_view 
                       std::string& out)
 {
     json::Writer json(out);
-    json.Put("{\"command\":\"");
-    json.Put(kCommandNames[static_cast<std::size_t>(command)]);
-    json.Put("\",");
+    switch (command) { // each a literal, copied in place
+    case Command::kGcd:
+        json.Put("{\"command\":\"gcd\",");
+        break;
+    case Command::kLcm:
+        json.Put("{\"command\":\"lcm\",");
+        break;
+    case Command::kSteps:
+        json.Put("{\"command\":\"steps\",");
+        break;
+    }
     json.Member("text1", text1);
     json.Put(',');
     json.Member("text2", text2);
