@@ -675,17 +675,23 @@ TEST(Batch, ReadsAVeryLongLineWhole)
     EXPECT_EQ(run.out, "1\nerror\tEConvertError\t'" + text + "' is not a valid integer value\n6\n");
 }
 
+// Up to max_size random bytes, three in four from the alphabet: leaning on the bytes that matter
+// to the format, so that real lines occur too.
+std::string RandomInput(std::mt19937& rng, std::size_t max_size, std::string_view alphabet)
+{
+    std::string input;
+    const std::size_t size = 1 + rng() % max_size;
+    for (std::size_t i = 0; i < size; ++i)
+        input += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % alphabet.size()];
+    return input;
+}
+
 TEST(Batch, NeverDropsALineOfRandomBytes)
 {
     std::mt19937 rng(3);
+    constexpr char kAlphabet[] = "\n\t\0gcdlm0123456789-+$x \r\xff";
     for (int round = 0; round < 8; ++round) {
-        std::string input;
-        const std::size_t size = 1 + rng() % 300000;
-        for (std::size_t i = 0; i < size; ++i) {
-            // Lean on the bytes that matter to the format, so that real lines occur too.
-            const char alphabet[] = "\n\t\0gcdlm0123456789-+$x \r\xff";
-            input += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % (sizeof alphabet - 1)];
-        }
+        const std::string input = RandomInput(rng, 300000, std::string_view(kAlphabet, sizeof kAlphabet - 1));
         const CliRun run = RunCli({"--batch"}, input);
         ASSERT_EQ(run.err, "");
         ASSERT_EQ(run.exit_code, BatchExitCode(run.out));
@@ -856,8 +862,9 @@ TEST(Exact, IsTheWindowsExactMultiple)
     EXPECT_GT(rows, 3); // the table's rows were found
     // The window's plain multiples are their own exact values.
     for (const auto& row : behaviour::kCommandResults) {
-        if (std::string_view(row.lcm).find('{') == std::string_view::npos)
+        if (std::string_view(row.lcm).find('{') == std::string_view::npos) {
             EXPECT_EQ(RunCli({"--exact", "lcm", row.first, row.second}).out, std::string(row.lcm) + "\n") << row.name;
+        }
     }
 }
 
@@ -959,13 +966,9 @@ TEST(Json, EveryAnswerIsOneJsonObjectThatKeepsEveryByte)
     add(batch, RunCli({"--json", "--batch"}, batch));
 
     std::mt19937 rng(5);
+    constexpr char kAlphabet[] = "\n\t\0gcdlmstep0123456789-+$x \r\"\\\xff\xc3\xa9\xe2\x80\xa8\xf0\x9f";
     for (int round = 0; round < 4; ++round) {
-        std::string input;
-        const std::size_t size = 1 + rng() % 100000;
-        for (std::size_t i = 0; i < size; ++i) {
-            const char alphabet[] = "\n\t\0gcdlmstep0123456789-+$x \r\"\\\xff\xc3\xa9\xe2\x80\xa8\xf0\x9f";
-            input += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % (sizeof alphabet - 1)];
-        }
+        const std::string input = RandomInput(rng, 100000, std::string_view(kAlphabet, sizeof kAlphabet - 1));
         add(input, RunCli({"--json", "--batch"}, input));
     }
 
