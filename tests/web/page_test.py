@@ -22,6 +22,7 @@ import http.server
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -52,27 +53,52 @@ CHROMIUM_FLAGS = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-fir
                   '--disable-background-networking', '--disable-component-update', '--disable-sync']
 
 
+# What every host of the page should send (docs/browser.md): no framing by another site, no
+# guessing of types, and the module as WebAssembly.
+HOST_HEADERS = [('Content-Security-Policy', "frame-ancestors 'none'"), ('X-Content-Type-Options', 'nosniff')]
+
+
 class Site:
     """A static server for one folder, on 127.0.0.1 and a free port; stop() and start() again
-    on the same port."""
+    on the same port, and `folder` may be changed between requests (a new build deployed).
 
-    def __init__(self, folder):
+    The test host sends Cache-Control: no-store, so every request sees the newest build; a
+    `static` host sends what many real ones do: a Last-Modified date weeks back and no
+    Cache-Control, so the browser keeps files by its own heuristic."""
+
+    def __init__(self, folder, static=False):
         self.folder = folder
+        self.static = static
         self.port = 0
         self.server = None
         self.start()
 
     def start(self):
+        site = self
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
+            extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{'.wasm': 'application/wasm',
+                                  '.webmanifest': 'application/manifest+json', '.js': 'text/javascript'})
+
             def log_message(self, *args):
                 pass
 
+            def send_header(self, keyword, value):
+                if site.static and keyword == 'Last-Modified':
+                    value = self.date_time_string(time.time() - 30 * 24 * 3600)
+                super().send_header(keyword, value)
+
             def end_headers(self):
-                # Always the newest build: the browser's HTTP cache must not answer for the server.
-                self.send_header('Cache-Control', 'no-store')
+                for header in HOST_HEADERS:
+                    self.send_header(*header)
+                if not site.static:
+                    # Always the newest build: the browser's HTTP cache must not answer for the server.
+                    self.send_header('Cache-Control', 'no-store')
                 super().end_headers()
 
-        handler = functools.partial(Quiet, directory=self.folder)
+        def handler(*args, **kwargs):
+            return Quiet(*args, directory=site.folder, **kwargs)
+
         self.server = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -678,6 +704,117 @@ def check_offline(driver_for, site_dir, engine, f):
         driver.quit()
 
 
+def wait_kept(page, cache_part, timeout=15):
+    """Whether, within the time, a service worker controls the page, none is installing or
+    waiting, and a set whose name holds cache_part is kept (the new build's, once it is in)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        keys = page.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            if (!navigator.serviceWorker || !navigator.serviceWorker.controller) { done(null); return; }
+            navigator.serviceWorker.getRegistration().then(function (r) {
+              if (!r || r.installing || r.waiting) { done(null); return; }
+              caches.keys().then(done, function () { done(null); });
+            });""")
+        if keys and any(cache_part in key for key in keys):
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def marked_build(source, folder, mark):
+    """A copy of the site as another build would be: its style and script marked with `mark`,
+    and its service worker's set named anew."""
+    shutil.copytree(source, folder)
+    with open(os.path.join(folder, 'nodnok.css'), 'a', encoding='utf-8') as css:
+        css.write(':root { --nodnok-build: "%s"; }\n' % mark)
+    with open(os.path.join(folder, 'nodnok.js'), 'a', encoding='utf-8') as js:
+        js.write(';document.documentElement.dataset.nodnokBuild = "%s";\n' % mark)
+    with open(os.path.join(folder, 'sw.js'), encoding='utf-8') as sw:
+        worker = sw.read()
+    name = re.search(r"PREFIX \+ '([0-9a-f]+)'", worker)
+    if not name:
+        raise AssertionError('no set name in sw.js')
+    with open(os.path.join(folder, 'sw.js'), 'w', encoding='utf-8') as sw:
+        sw.write(worker.replace(name.group(0), "PREFIX + 'build-%s'" % mark))
+    return 'build-' + mark
+
+
+def build_marks(page):
+    return page.driver.execute_script(
+        "return [getComputedStyle(document.documentElement).getPropertyValue('--nodnok-build').trim(),"
+        " document.documentElement.dataset.nodnokBuild || '']")
+
+
+def check_updates(driver_for, site_dir, engine, f):
+    """A static host with old dates and no Cache-Control, one build deployed after another: one
+    or two reloads give the whole new build, its style and script too, not the browser's copies
+    of the old ones."""
+    work = tempfile.mkdtemp(prefix='nodnok-update-')
+    site = None
+    driver = driver_for()
+    try:
+        first = marked_build(site_dir, os.path.join(work, 'first'), 'A')
+        second = marked_build(site_dir, os.path.join(work, 'second'), 'B')
+        site = Site(os.path.join(work, 'first'), static=True)
+        page = Page(driver, site, engine, f)
+        f.check('update: the first build is kept', wait_kept(page, first))
+        f.equal('update: the first build shows', build_marks(page), ['"A"', 'A'])
+        # Deployed: the first reload finds the new worker, which fills its set; the second shows it.
+        site.folder = os.path.join(work, 'second')
+        driver.refresh()
+        page.wait_ready()
+        f.check('update: the second build is kept after one reload', wait_kept(page, second))
+        driver.refresh()
+        page.wait_ready()
+        f.equal('update: after two reloads the second build shows, whole', build_marks(page), ['"B"', 'B'])
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+        page.press('BitBtn1')
+        f.equal('update: the second build computes', page.text('Label1'), '6')
+        f.equal('update: no problems', page.problems(), [])
+    finally:
+        driver.quit()
+        if site:
+            site.stop()
+        shutil.rmtree(work)
+
+
+def check_two_copies(driver_for, site_dir, engine, f):
+    """Two copies of the site on one origin, at /a/ and /b/: each keeps its own set of files,
+    works offline after the other has been visited, and is an app of its own."""
+    work = tempfile.mkdtemp(prefix='nodnok-copies-')
+    driver = driver_for()
+    site = None
+    try:
+        names = {}
+        for copy in ('a', 'b'):
+            names[copy] = marked_build(site_dir, os.path.join(work, copy), copy)
+        site = Site(work)
+        page = Page(driver, site, engine, f, 'a/')
+        f.check('two copies: /a/ is kept', wait_kept(page, names['a']))
+        ids = {}
+        if engine == 'chromium':
+            ids['a'] = driver.execute_cdp_cmd('Page.getAppId', {}).get('appId')
+        page.open('b/')
+        f.check('two copies: /b/ is kept', wait_kept(page, names['b']))
+        if engine == 'chromium':
+            ids['b'] = driver.execute_cdp_cmd('Page.getAppId', {}).get('appId')
+            f.check('two copies: each is an app of its own', ids['a'] and ids['b'] and ids['a'] != ids['b'], ids)
+        keys = driver.execute_async_script(
+            'var done = arguments[arguments.length - 1]; caches.keys().then(done, function () { done(null); });')
+        f.check('two copies: both sets are kept', keys and all(any(names[c] in k for k in keys) for c in names), keys)
+        site.stop()
+        for copy in ('a', 'b'):
+            page.open(copy + '/')
+            f.equal('two copies: /%s/ works offline' % copy, build_marks(page), ['"%s"' % copy, copy])
+    finally:
+        driver.quit()
+        if site:
+            site.server.server_close()
+        shutil.rmtree(work)
+
+
 def check_noform(driver_for, noform_dir, engine, table, f):
     site = Site(noform_dir)
     driver = driver_for()
@@ -737,6 +874,8 @@ def main():
         ('closing', lambda: check_closing(driver_for, site, engine, table, f)),
         ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),
         ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
+        ('updates', lambda: check_updates(driver_for, args.site, engine, f)),
+        ('copies', lambda: check_two_copies(driver_for, args.site, engine, f)),
     ]
     if args.noform:
         steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))

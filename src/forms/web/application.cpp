@@ -85,8 +85,9 @@ void EndProgram()
 void ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
 {
     // The page has one window: the box is modal over it whoever owns it. The browser honours the
-    // isolate marks as the desktop's text drawing does.
-    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
+    // isolate marks as the desktop's text drawing does; the parts go as they are, joined there.
+    nodnok_page_box(caption.c_str(), text.before.c_str(), text.Isolates() ? text.isolated.c_str() : nullptr,
+                    text.after.c_str());
 }
 
 TFormWindow* ActiveWindow()
