@@ -66,9 +66,10 @@ class Site:
     `static` host sends what many real ones do: a Last-Modified date weeks back and no
     Cache-Control, so the browser keeps files by its own heuristic."""
 
-    def __init__(self, folder, static=False):
+    def __init__(self, folder, static=False, answers=None):
         self.folder = folder
         self.static = static
+        self.answers = answers or {}  # path -> (status, type, body): what a host sends in place of a file
         self.port = 0
         self.server = None
         self.start()
@@ -82,6 +83,18 @@ class Site:
 
             def log_message(self, *args):
                 pass
+
+            def do_GET(self):
+                answer = site.answers.get(self.path)
+                if not answer:
+                    super().do_GET()
+                    return
+                status, kind, body = answer
+                self.send_response(status)
+                self.send_header('Content-Type', kind)
+                self.send_header('Content-Length', str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
 
             def send_header(self, keyword, value):
                 if site.static and keyword == 'Last-Modified':
@@ -99,7 +112,13 @@ class Site:
         def handler(*args, **kwargs):
             return Quiet(*args, directory=site.folder, **kwargs)
 
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
+        class Server(http.server.ThreadingHTTPServer):
+            def handle_error(self, request, client_address):
+                # A browser that stops reading (a module it has seen enough of) is no fault.
+                if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+                    super().handle_error(request, client_address)
+
+        self.server = Server(('127.0.0.1', self.port), handler)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
@@ -704,6 +723,172 @@ def check_offline(driver_for, site_dir, engine, f):
         driver.quit()
 
 
+# Texts a user may paste, each far longer than an edit shows: the box must show each whole, the
+# program must go on after it. The first is what a short paste gives, for the time it takes.
+LONG_PASTES = [
+    ('2,000,000 digits', "'1'.repeat(2000000)"),
+    ('1,000,000 Cyrillic letters', "'я'.repeat(1000000)"),
+    ('1,000,000 Hebrew letters', "'ש'.repeat(1000000)"),
+    ('500,000 emoji', "'\\u{1F600}'.repeat(500000)"),
+    ('10,000,000 digits and spaces', "'12 '.repeat(3333333) + '1'"),
+    ('10,000,000 Cyrillic letters', "'я'.repeat(10000000)"),
+    ('10,000,000 astral characters', "'\\u{1F600}'.repeat(5000000)"),
+    ('1,000,000 digits after all of them', "'9'.repeat(1000000)"),
+]
+
+
+def check_long_pastes(page, f):
+    page.open()
+    page.type_into('Edit2', '18')
+    for name, text in LONG_PASTES:
+        # Pasted whole, as a paste puts it in; then НОД by its key.
+        page.driver.execute_script('arguments[0].value = ' + text, page.control('Edit1'))
+        page.press('BitBtn1', Keys.ENTER)
+        box = page.wait_box(timeout=60)
+        f.check('long paste %s: the box' % name, box is not None, page.ended())
+        if box is None:
+            page.driver.execute_script("var o = document.querySelector('dialog.errorbox .ok'); if (o) o.click();")
+            continue
+        # The whole text between the apostrophes, set apart where it is beyond ASCII.
+        same = page.driver.execute_script("""
+            var typed = arguments[0].value, shown = document.querySelector('dialog.errorbox[open] p').textContent;
+            var marked = /[^\\x00-\\x7f]/.test(typed) ? '\\u2068' + typed + '\\u2069' : typed;
+            return [shown === "'" + marked + "' is not a valid integer value.", shown.length, typed.length];""",
+                                          page.control('Edit1'))
+        f.check('long paste %s: the whole text in the box' % name, same[0], same)
+        page.keys(Keys.ENTER)
+        page.settle()
+        f.check('long paste %s: the box closed' % name, page.box() is None)
+    page.type_into('Edit1', '12')
+    page.press('BitBtn1', Keys.ENTER)
+    f.equal('long pastes: the program goes on', [page.text('Label1'), page.ended()], ['6', None])
+
+
+def check_long_box_keys(page, f):
+    """A text taller than the box scrolls from the keyboard, wherever the box's focus is, and
+    the text itself can take the focus."""
+    page.open()
+    page.type_into('Edit2', '18')
+    page.driver.execute_script("arguments[0].value = '12345678 '.repeat(3000)", page.control('Edit1'))
+    page.press('BitBtn1', Keys.ENTER)
+    f.check('long box: shown', page.wait_box() is not None)
+    where = "var p = document.querySelector('dialog.errorbox[open] p'); return [p.scrollTop, p.scrollHeight - p.clientHeight, document.activeElement === p];"
+    start = page.driver.execute_script(where)
+    f.check('long box: taller than the box, at its start', start[1] > 100 and start[0] == 0, start)
+    page.keys(Keys.ARROW_DOWN)
+    page.keys(Keys.PAGE_DOWN)
+    down = page.driver.execute_script(where)
+    f.check('long box: Down and Page Down scroll the text from OK', down[0] > 0 and not down[2], down)
+    page.keys(Keys.END)
+    f.equal('long box: End goes to the end', page.driver.execute_script(where)[0:2], [start[1], start[1]])
+    page.keys(Keys.HOME)
+    f.equal('long box: Home goes back', page.driver.execute_script(where)[0], 0)
+    page.keys(Keys.TAB)
+    f.check('long box: Tab gives the text the focus', page.driver.execute_script(where)[2])
+    page.keys(Keys.ARROW_DOWN)
+    f.check('long box: Down scrolls it there too', page.driver.execute_script(where)[0] > 0)
+    page.keys(Keys.TAB)
+    f.check('long box: Tab goes back to OK', page.box() and page.box()[3])
+    page.keys(Keys.ENTER)
+    page.settle()
+    f.check('long box: Enter closes it', page.box() is None)
+    f.equal('long box: the focus is back', page.active_name(), page.NAMES['BitBtn1'])
+
+
+NOTE = """var n = document.querySelector('.ended.failed');
+    return n ? [document.documentElement.dataset.nodnokFailed || null,
+                Array.from(n.querySelectorAll('p')).map(function (p) { return [p.lang, p.textContent]; }),
+                n.getAttribute('role'), n.querySelector('button') ? n.querySelector('button').textContent : null,
+                document.getElementById('form') === null,
+                document.activeElement === n.querySelector('button')] : null"""
+
+
+def wait_note(driver, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        note = driver.execute_script(NOTE)
+        if note:
+            return note
+        time.sleep(0.05)
+    return None
+
+
+def check_note(f, name, note, kind, words=()):
+    """The page's note: why, in Russian and then in English (marked so), and a button to start
+    again, in place of the form."""
+    f.check('%s: the note' % name, note is not None)
+    if not note:
+        return
+    f.equal('%s: why' % name, note[0], kind)
+    langs = [p[0] for p in note[1]]
+    f.check('%s: Russian, then English' % name, langs[:2] == ['ru', 'en'] and all(p[1] for p in note[1][:2]), note[1])
+    f.check('%s: an alert with a button to start again, in place of the form' % name,
+            note[2] == 'alert' and note[3] == 'Запустить снова (Start again)' and note[4] and note[5], note)
+    for word in words:
+        f.check('%s: says %s' % (name, word), all(word in p[1] for p in note[1][:2]), note[1])
+
+
+def check_stopped(page, f):
+    """The program's module fails while it runs (an abort, an error out of its code): the page
+    says so in place of the form, and starts again from its note."""
+    for name, fault in [('an abort', "abort('the test stops the program')"),
+                        ('an error out of the program', "NodnokPage.call(function () { throw new Error('the test'); })")]:
+        page.open()
+        try:
+            page.driver.execute_script(fault)
+        except WebDriverException:
+            pass  # the abort comes out of the script too
+        check_note(f, 'stopped by %s' % name, wait_note(page.driver), 'stopped')
+        page.driver.find_element(By.CSS_SELECTOR, '.ended.failed button').click()
+        page.wait_ready()
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+        page.press('BitBtn1')
+        f.equal('stopped by %s: started again, it computes' % name, page.text('Label1'), '6')
+
+
+def check_start_failures(driver_for, site_dir, engine, f):
+    """A page that cannot start its program says why and what to do."""
+    work = tempfile.mkdtemp(prefix='nodnok-start-')
+    page = os.path.join(work, 'site')
+    shutil.copytree(site_dir, page)
+    with open(os.path.join(site_dir, 'nodnok.wasm'), 'rb') as module_file:
+        module = module_file.read()
+    error_page = b'<!doctype html><html><head><title>Not here</title></head><body><h1>Not here</h1></body></html>'
+    cases = [
+        ('no module on the server', 'missing', {'/nodnok.wasm': (404, 'text/html', error_page)}, ()),
+        ('the module cut short', 'damaged', {'/nodnok.wasm': (200, 'application/wasm', module[:len(module) // 2])}, ()),
+        ('an HTML page for the module', 'html', {'/nodnok.wasm': (200, 'text/html', error_page)}, ()),
+        ('an HTML page for the module, said to be WebAssembly', 'html',
+         {'/nodnok.wasm': (200, 'application/wasm', error_page)}, ()),
+    ]
+    driver = driver_for()
+    try:
+        for name, kind, answers, words in cases:
+            site = Site(page, answers=answers)
+            try:
+                driver.get(site.url())
+                check_note(f, 'start: ' + name, wait_note(driver), kind, words)
+            finally:
+                site.stop()
+        # From a file: an engine that lets the page load its module runs it, one that does not
+        # says to serve it over HTTP.
+        driver.get('file://' + os.path.join(page, 'index.html'))
+        end = time.time() + 10
+        while time.time() < end and not driver.execute_script(
+                "return document.documentElement.dataset.nodnokReady || document.documentElement.dataset.nodnokFailed || null"):
+            time.sleep(0.05)
+        state = driver.execute_script("return [document.documentElement.dataset.nodnokReady || null,"
+                                      " document.documentElement.dataset.nodnokFailed || null]")
+        if engine == 'chromium' or state[1]:
+            check_note(f, 'start: from a file', wait_note(driver), 'file', ['http.server', 'HTTP'])
+        else:
+            f.equal('start: from a file, the form', state, ['true', None])
+    finally:
+        driver.quit()
+        shutil.rmtree(work)
+
+
 def wait_kept(page, cache_part, timeout=15):
     """Whether, within the time, a service worker controls the page, none is installing or
     waiting, and a set whose name holds cache_part is kept (the new build's, once it is in)."""
@@ -855,13 +1040,14 @@ def main():
     driver_for = (lambda: chromium(lang='C.UTF-8')) if engine == 'chromium' else (lambda: webkit(lang='C.UTF-8'))
     site = Site(args.site)
 
-    def session(checks):
+    def session(checks, expected=None):
         driver = driver_for()
         try:
             page = Page(driver, site, engine, f)
             for check in checks:
                 check(page)
-            f.equal('session: no console errors or CSP violations', page.problems(), [])
+            f.equal('session: no console errors or CSP violations',
+                    [p for p in page.problems() if not (expected and expected in p)], [])
         finally:
             driver.quit()
 
@@ -875,6 +1061,10 @@ def main():
         ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),
         ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
         ('updates', lambda: check_updates(driver_for, args.site, engine, f)),
+        ('pastes', lambda: session([lambda p: check_long_pastes(p, f)])),
+        ('long box', lambda: session([lambda p: check_long_box_keys(p, f)])),
+        ('stopped', lambda: session([lambda p: check_stopped(p, f)], expected='Aborted(the test stops the program)')),
+        ('start', lambda: check_start_failures(driver_for, args.site, engine, f)),
         ('copies', lambda: check_two_copies(driver_for, args.site, engine, f)),
     ]
     if args.noform:

@@ -33,10 +33,18 @@ var nodnokModule = (function () {
       if (!response.ok) throw nodnokStartFailure('missing', 'HTTP ' + response.status + ' ' + response.statusText);
       var type = response.headers.get('Content-Type') || '';
       // Compiled as it arrives where the server says what it is; from its bytes otherwise.
-      var module = WebAssembly.compileStreaming && /^application\/wasm/i.test(type)
-        ? WebAssembly.compileStreaming(response) : bytes(response).then(WebAssembly.compile);
-      return module.catch(function (reason) {
-        throw reason && reason.nodnokStart ? reason : nodnokStartFailure('damaged', String(reason));
+      if (!(WebAssembly.compileStreaming && /^application\/wasm/i.test(type))) {
+        return bytes(response).then(WebAssembly.compile).catch(function (reason) {
+          throw reason && reason.nodnokStart ? reason : nodnokStartFailure('damaged', String(reason));
+        });
+      }
+      return WebAssembly.compileStreaming(response).catch(function (reason) {
+        // What was there in place of a module: its bytes again, to say which it was.
+        return fetch(url, { credentials: 'same-origin' }).then(bytes).then(function () {
+          throw nodnokStartFailure('damaged', String(reason));
+        }, function (again) {
+          throw again && again.nodnokStart ? again : nodnokStartFailure('damaged', String(reason));
+        });
       });
     });
   return Promise.all([compiled, nodnokParsed()]).then(function (both) { return both[0]; });
