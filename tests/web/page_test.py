@@ -147,7 +147,7 @@ class Failures:
         self.check(name, got == want, 'got %r, want %r' % (got, want))
 
 
-def chromium(lang=None, mobile=False):
+def chromium(lang=None, mobile=False, languages=None):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for flag in CHROMIUM_FLAGS + ['--user-data-dir=' + profile_dir(),
@@ -155,6 +155,9 @@ def chromium(lang=None, mobile=False):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument('--no-sandbox')
+    if languages:
+        # The user's languages for pages (navigator.languages), apart from the browser's own.
+        options.add_argument('--accept-lang=' + languages)
     if mobile:
         options.add_experimental_option('mobileEmulation', {
             'deviceMetrics': {'width': 360, 'height': 640, 'pixelRatio': 2.0, 'touch': True, 'mobile': True}})
@@ -518,11 +521,25 @@ def check_separators(site, table, f):
             f.equal('separator %s' % row['name'], page.text('Label2'), large['lcm'].replace('{decimal}', row['decimal']))
         finally:
             driver.quit()
+    # The user's first language for pages, not the browser's own, gives the symbol.
+    for languages, decimal in [('de-DE,en-US', ','), ('en-US,ru-RU', '.')]:
+        driver = chromium(lang='ru_RU.UTF-8' if decimal == '.' else 'C.UTF-8', languages=languages)
+        try:
+            page = Page(driver, site, 'chromium', f)
+            page.type_into('Edit1', large['first'])
+            page.type_into('Edit2', large['second'])
+            page.press('BitBtn2')
+            f.equal('separator for the first of %s' % languages, page.text('Label2'),
+                    large['lcm'].replace('{decimal}', decimal))
+        finally:
+            driver.quit()
     # A change of the browser's language is read again at once.
     driver = chromium(lang='C.UTF-8')
     try:
         page = Page(driver, site, 'chromium', f)
-        driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
+        # The user's languages for pages become Russian first.
+        driver.execute_cdp_cmd('Emulation.setUserAgentOverride', {
+            'userAgent': driver.execute_script('return navigator.userAgent'), 'acceptLanguage': 'ru-RU'})
         driver.execute_script("window.dispatchEvent(new Event('languagechange'))")
         page.type_into('Edit1', large['first'])
         page.type_into('Edit2', large['second'])
@@ -615,6 +632,29 @@ def check_menus(page, table, f):
             f.equal('%s on %s: copied' % (caption, row['name']), clipboard.after_copy(poison), want)
             f.check('menu %s closed by %s' % (row['name'], caption),
                     not page.driver.find_elements(By.CSS_SELECTOR, '.menu'))
+
+
+def check_menu_at_edge(page, table, f):
+    """The copy menu opened at the window's right edge stays inside it, each item on one line."""
+    rounded = [r for r in table['result_box_menus'] if r['exact']][0]
+    page.open()
+    page.type_into('Edit1', rounded['first'])
+    page.type_into('Edit2', rounded['second'])
+    page.press('BitBtn2')
+    box = page.control('Label2')
+    page.driver.execute_script("""
+        var r = arguments[0].getBoundingClientRect();
+        arguments[0].dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,
+            clientX: window.innerWidth - 3, clientY: r.top + 5}));""", box)
+    page.settle()
+    shape = page.driver.execute_script("""
+        var m = document.querySelector('.menu'); if (!m) return null;
+        var items = Array.from(m.querySelectorAll('[role=menuitem]'));
+        var line = parseFloat(getComputedStyle(items[0]).lineHeight) || 13;
+        return [m.getBoundingClientRect().right <= window.innerWidth,
+                items.map(function (b) { return b.getClientRects().length === 1 && b.scrollHeight < 2 * line + 8; })];""")
+    f.equal('menu at the right edge: inside the window, one line an item', shape, [True, [True, True]])
+    page.keys(Keys.ESCAPE)
 
 
 def check_accessibility_tree(page, table, f):
@@ -1056,7 +1096,7 @@ def main():
         ('results', lambda: session([lambda p: check_results(p, table, f)])),
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
-        ('menus', lambda: session([lambda p: check_menus(p, table, f)])),
+        ('menus', lambda: session([lambda p: check_menus(p, table, f), lambda p: check_menu_at_edge(p, table, f)])),
         ('closing', lambda: check_closing(driver_for, site, engine, table, f)),
         ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),
         ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
