@@ -651,8 +651,9 @@ mergeInto(LibraryManager.library, {
     NodnokPage.menu = menu;
     // Kept inside the viewport, as a system menu keeps inside the screen.
     var rect = menu.getBoundingClientRect();
-    if (rect.right > window.innerWidth) menu.style.left = Math.max(0, window.innerWidth - rect.width + window.scrollX) + 'px';
-    if (rect.bottom > window.innerHeight) menu.style.top = Math.max(0, window.innerHeight - rect.height + window.scrollY) + 'px';
+    // Whole pixels, so a fraction of the menu's own size cannot put its edge past the viewport's.
+    if (rect.right > window.innerWidth) menu.style.left = Math.max(0, Math.floor(window.innerWidth - rect.width + window.scrollX)) + 'px';
+    if (rect.bottom > window.innerHeight) menu.style.top = Math.max(0, Math.floor(window.innerHeight - rect.height + window.scrollY)) + 'px';
     var first = items.filter(function (b) { return !b.disabled; })[0];
     if (first) first.focus();
   },
