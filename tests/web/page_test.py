@@ -282,7 +282,7 @@ class Page:
             if (!d) return null;
             return [d.querySelector('.caption').textContent, d.querySelector('p').textContent,
                     d.getAttribute('role'), document.activeElement === d.querySelector('.ok'),
-                    document.getElementById('form') ? document.getElementById('form').inert : null,
+                    d.matches(':modal'),
                     Array.from(d.querySelectorAll('button')).map(function (b) { return b.textContent; }),
                     !!d.querySelector('svg.stop')];""")
 
@@ -447,7 +447,7 @@ def check_error_boxes(page, table, f, title):
             continue
         f.equal('error box %s' % row['name'], box[:3], [look['caption'].replace('{title}', title), row['text'], 'alertdialog'])
         f.equal('error box %s: button and icon' % row['name'], box[5:], [[look['button']], look['icon'] == 'stop'])
-        f.check('error box %s: OK has the focus, the form is inert' % row['name'], box[3] and box[4], box)
+        f.check('error box %s: OK has the focus, the box is modal' % row['name'], box[3] and box[4], box)
         # Typing while the box is up reaches nothing behind it.
         page.keys('9')
         page.keys(closers[i % len(closers)])
@@ -745,9 +745,27 @@ def check_accessibility_tree(page, table, f):
         roles = [value(n, 'role') for n in by_name.get(row['accessible'], [])]
         f.check('AX %s: %s %s' % (row['name'], row['role'], row['accessible']), row['role'] in roles, roles)
         if row['role'] == 'status':
+            # Read when a command gives it, by the page's announcer (below); not a live region of
+            # its own, which a reader would read again after each error box.
             live = [props(n) for n in by_name.get(row['accessible'], []) if value(n, 'role') == 'status']
-            f.check('AX %s: a polite, atomic live region' % row['name'],
-                    live and live[0].get('live') == 'polite' and live[0].get('atomic') is True, live)
+            f.check('AX %s: not a live region itself' % row['name'], live and live[0].get('live') in (None, 'off'), live)
+    regions = [(value(n, 'role'), value(n, 'name'), props(n).get('live')) for n in nodes
+               if not n.get('ignored') and props(n).get('live') not in (None, 'off')]
+    f.equal('AX: one live region, the announcer (the prompt is none)', regions, [('status', '', 'polite')])
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    page.press('BitBtn1')
+    page.settle(0.3)
+    told = page.driver.execute_script(
+        "return Array.from(document.querySelectorAll('[aria-live=polite]')).map(function (e) { return e.textContent; })")
+    f.equal('AX: the announcer tells the result with its box', told, ['Результат НОД 6'])
+    page.press('BitBtn1')
+    page.settle(0.3)
+    told = page.driver.execute_script(
+        "return Array.from(document.querySelectorAll('[aria-live=polite]')).map(function (e) { return e.textContent; })")
+    f.equal('AX: the same result again is told again', told, ['Результат НОД 6\u200b'])
+    langs = page.driver.execute_script("""return [document.documentElement.lang, arguments[0].lang];""", page.control('BitBtn3'))
+    f.equal('AX: the page is Russian, Close English', langs, ['ru', 'en'])
     page.type_into('Edit1', '0')
     page.type_into('Edit2', '5')
     page.press('BitBtn1')
@@ -759,6 +777,9 @@ def check_accessibility_tree(page, table, f):
             [(value(n, 'name'), value(n, 'description')) for n in dialogs])
     f.check('AX: the form behind the box is hidden from the reader',
             not any(value(n, 'name') == 'НОД' and not n.get('ignored') for n in nodes))
+    f.equal('AX: the box is English, and the announcer empty',
+            page.driver.execute_script("return [document.querySelector('dialog.errorbox').lang,"
+                                       " document.querySelector('[aria-live=polite]').textContent]"), ['en', ''])
     page.keys(Keys.ENTER)
 
 

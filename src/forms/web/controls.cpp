@@ -67,11 +67,13 @@ model::ButtonFace PageBitBtn::Face(int width, int height, model::Size caption, i
 
 void PageLabel::SetCaption(std::string_view text)
 {
-    // The same text again: nothing changes, so the live region announces nothing.
-    if (text == caption_)
-        return;
-    caption_ = std::string(text);
-    nodnok_page_set_caption(Id(), caption_.c_str());
+    // The same text again leaves the element as it is; a reader still hears it, once.
+    if (text != caption_) {
+        caption_ = std::string(text);
+        nodnok_page_set_caption(Id(), caption_.c_str());
+    }
+    if (announces_)
+        nodnok_page_announce(Id());
 }
 
 void PageLabel::SetHint(std::string_view text)

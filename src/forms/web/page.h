@@ -30,6 +30,8 @@ int nodnok_page_text_length(int id);
 void nodnok_page_text_into(int id, char* bytes, int size);
 void nodnok_page_set_caption(int id, const char* text);
 void nodnok_page_set_hint(int id, const char* text);
+// Tells the screen reader, once, the label's name and caption.
+void nodnok_page_announce(int id);
 void nodnok_page_menu(int id, const char* const* captions, const std::uint8_t* enabled, int count);
 void nodnok_page_clipboard(const char* text);
 // The error box, modal over the page until it is dismissed; boxes wait their turn. Its text is

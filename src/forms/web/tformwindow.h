@@ -44,8 +44,10 @@ public:
 
 class PageLabel final : public TLabel, public PageControl {
 public:
-    PageLabel(int id, std::string name, std::string caption)
-        : PageControl(id, std::move(name)), caption_(std::move(caption))
+    // announces: each caption a command gives it is told to the screen reader, the same one again
+    // too (a command that ran says so).
+    PageLabel(int id, std::string name, std::string caption, bool announces)
+        : PageControl(id, std::move(name)), caption_(std::move(caption)), announces_(announces)
     {
     }
     std::string Name() const override { return ControlName(); }
@@ -57,6 +59,7 @@ public:
 
 private:
     std::string caption_;
+    bool announces_;
 };
 
 class PageBitBtn final : public TBitBtn, public PageControl {

@@ -81,7 +81,7 @@ struct Builder {
 
     TControl* operator()(const model::Label& label) const
     {
-        auto made = std::make_unique<web::PageLabel>(id, label.name, label.text);
+        auto made = std::make_unique<web::PageLabel>(id, label.name, label.text, label.announces_changes);
         const Face face = FaceOf(label);
         const model::Rect& r = label.bounds;
         nodnok_page_label(id, r.x, r.y, r.width, r.height, label.accessible_name.c_str(), label.text.c_str(),
