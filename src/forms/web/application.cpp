@@ -13,6 +13,11 @@
 #include "forms/web/tformwindow.h"
 #include "rtl/localesep.h"
 
+#include <emscripten.h>
+#include <emscripten/emmalloc.h>
+
+#include <cstddef>
+
 namespace forms::backend {
 
 namespace {
@@ -146,3 +151,11 @@ void ApplicationEvent(PageEvent event)
 }
 
 } // namespace forms::web
+
+// The bytes of the program's heap in use: what the page's memory benchmark (bench/web) reads
+// before a long paste and after its box is closed. (The module's memory itself only ever grows:
+// WebAssembly gives none back.)
+extern "C" EMSCRIPTEN_KEEPALIVE std::size_t nodnok_page_heap_in_use()
+{
+    return emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory();
+}
