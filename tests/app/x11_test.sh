@@ -79,9 +79,14 @@ xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && pass "32x32 icon" ||
 wmclass=$(xprop -id "$win" WM_CLASS)
 [ "${wmclass##*, }" = "\"$title\"" ] && pass "WM_CLASS names $title" || fail "$wmclass"
 
+# The width and height of what has the colour $2 in a rectangle $1 of the window: a glyph's red
+# arrow, its yellow door.
+extent() { convert "$work/shot.png" -crop "$1" +repage -fill black +opaque "$2" -trim -format '%w %h' info:; }
 shoot
 [ "$(colours $upper)" = 1 ] && [ "$(pixel $upper)" = 'srgb(128,255,255)' ] && pass "upper box plain cyan" \
   || fail "upper box at start: $(colours $upper) colours, $(pixel $upper)"
+arrow=$(extent 89x25+32+144 'rgb(255,0,0)')
+door=$(extent 89x25+32+256 'rgb(255,255,0)')
 xdotool type --delay 20 12
 xdotool key Tab
 xdotool type --delay 20 18
@@ -126,23 +131,49 @@ fi
 # The keyboard's way to a result box's copy menu: the Menu key on НОД, which has the focus again,
 # opens the upper box's menu under that box (the X platform turns the key into the request).
 origin() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^[XY]=/ {printf "%s ", $2}'; }
-menu_under_upper() {
+# A window of the program's at x y of the main window's client area: a menu there.
+menu_at() {
   local w
   read -r wx wy <<<"$(origin "$win")"
   for w in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
     [ "$w" = "$win" ] && continue
-    [ "$(origin "$w")" = "$((wx + 128)) $((wy + 169)) " ] && return 0
+    [ "$(origin "$w")" = "$((wx + $1)) $((wy + $2)) " ] && return 0
   done
   return 1
 }
 sleep 0.2
 xdotool key Menu
-eventually menu_under_upper && pass "the Menu key on НОД opens a menu under the upper box" \
+eventually menu_at 128 169 && pass "the Menu key on НОД opens a menu under the upper box" \
   || fail "no menu under the upper box after the Menu key on НОД"
 xdotool key Escape
 sleep 0.2
 xdotool key alt+c
 expect_exit "Alt+C"
+
+# Real keys and clicks reach the program's rules: Shift+F10 on НОК opens the lower box's menu
+# under that box; a right click on НОД opens nothing of the program's; a click on the form's
+# background or on the prompt leaves the focus where it was, so that Alt+C still closes.
+# The program's visible windows besides the main one (Qt keeps a nameless helper among them).
+others() { xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null | grep -vx "$win" | sort; }
+if start; then
+  xdotool key Tab Tab Tab
+  sleep 0.2
+  xdotool key shift+F10
+  eventually menu_at 128 225 && pass "Shift+F10 on НОК opens a menu under the lower box" \
+    || fail "no menu under the lower box after Shift+F10 on НОК"
+  xdotool key Escape
+  sleep 0.2
+  before=$(others)
+  xdotool mousemove --window "$win" 76 156 click 3
+  sleep 0.5
+  [ "$(others)" = "$before" ] && pass "a right click on НОД opens no menu" || fail "a right click on НОД opened a window"
+  xdotool key Escape
+  xdotool mousemove --window "$win" 280 285 click 1
+  xdotool mousemove --window "$win" 60 22 click 1
+  sleep 0.2
+  xdotool key alt+c
+  expect_exit "Alt+C after clicks on the background and the prompt"
+fi
 
 start && { "$closer" "$win" || fail "could not send WM_DELETE_WINDOW"; expect_exit "WM_DELETE_WINDOW"; }
 start && { xdotool key alt+F4; expect_exit "Alt+F4"; }
@@ -159,6 +190,29 @@ if start QT_SCALE_FACTOR=2; then
   eventually scaled_box && pass "scaled upper box where expected" || fail "scaled upper box"
   xdotool key alt+F4
   expect_exit "Alt+F4 at scale 2"
+fi
+
+# At a scale of 1.5 the glyphs scale with the window: the arrow on НОД and the door on Close are
+# half as large again (to a pixel).
+about() {
+  local got want
+  read -r -a got <<<"$1"
+  read -r -a want <<<"$2"
+  [ ${#got[@]} = 2 ] && [ ${#want[@]} = 2 ] || return 1
+  for i in 0 1; do
+    local scaled=$(((want[i] * 3 + 1) / 2))
+    [ $((got[i] - scaled)) -le 1 ] && [ $((scaled - got[i])) -le 1 ] || return 1
+  done
+}
+if start QT_SCALE_FACTOR=1.5; then
+  scaled_glyphs() {
+    shoot
+    about "$(extent 134x38+48+216 'rgb(255,0,0)')" "$arrow" && about "$(extent 134x38+48+384 'rgb(255,255,0)')" "$door"
+  }
+  eventually scaled_glyphs && pass "at scale 1.5 the glyphs are half as large again ($arrow and $door at 1)" \
+    || fail "glyphs at scale 1.5: arrow $(extent 134x38+48+216 'rgb(255,0,0)'), door $(extent 134x38+48+384 'rgb(255,255,0)'); at 1: $arrow, $door"
+  xdotool key alt+F4
+  expect_exit "Alt+F4 at scale 1.5"
 fi
 
 # No description: the "Application Error" box, no main window, and exit code 1 once dismissed.

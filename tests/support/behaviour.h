@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace behaviour {
 
@@ -43,27 +44,37 @@ struct ErrorBox {
     const char* second;
     const char* button; // BitBtn1 or BitBtn2
     const char* text;   // what the box says
-    // The ANSI code page a Windows window needs to hold the typed text (1251: Cyrillic, 1255:
-    // Hebrew); 0 for any.
-    int code_page;
 };
 
 inline constexpr ErrorBox kErrorBoxes[] = {
-    {"12a in Edit2", "12", "12a", "BitBtn1", "'12a' is not a valid integer value.", 0},
+    {"12a in Edit2", "12", "12a", "BitBtn1", "'12a' is not a valid integer value."},
     // The first text's message; the second is not looked at.
-    {"both empty", "", "", "BitBtn1", "'' is not a valid integer value.", 0},
-    {"both invalid", "x", "y", "BitBtn2", "'x' is not a valid integer value.", 0},
+    {"both empty", "", "", "BitBtn1", "'' is not a valid integer value."},
+    {"both invalid", "x", "y", "BitBtn2", "'x' is not a valid integer value."},
     // A typed text beyond ASCII is set apart (FSI ... PDI), so the sentence reads left to right.
-    {"Cyrillic", "12я", "5", "BitBtn1", "'\u206812я\u2069' is not a valid integer value.", 1251},
+    {"Cyrillic", "12я", "5", "BitBtn1", "'\u206812я\u2069' is not a valid integer value."},
     {"Hebrew", "\u05e9\u05dc\u05d5\u05dd", "5", "BitBtn1",
-     "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value.", 1255},
+     "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value."},
     // The text is quoted exactly as typed, blanks and all.
-    {"blanks kept", " 7 ", "5", "BitBtn2", "' 7 ' is not a valid integer value.", 0},
-    {"markup", "<b>1</b>", "5", "BitBtn1", "'<b>1</b>' is not a valid integer value.", 0},
+    {"blanks kept", " 7 ", "5", "BitBtn2", "' 7 ' is not a valid integer value."},
+    {"markup", "<b>1</b>", "5", "BitBtn1", "'<b>1</b>' is not a valid integer value."},
     // 0 and a positive number: a remainder by 0, in both commands.
-    {"0 and 5, GCD", "0", "5", "BitBtn1", "Division by zero.", 0},
-    {"0 and 5, LCM", "0", "5", "BitBtn2", "Division by zero.", 0},
-    {"overflow", "-2147483648", "-1", "BitBtn1", "Integer overflow.", 0},
+    {"0 and 5, GCD", "0", "5", "BitBtn1", "Division by zero."},
+    {"0 and 5, LCM", "0", "5", "BitBtn2", "Division by zero."},
+    {"overflow", "-2147483648", "-1", "BitBtn1", "Integer overflow."},
+    // Texts read as typed, whatever the system's code page holds: a full-width digit is no digit
+    // (never the ASCII one it looks like), and a letter the code page lacks is quoted as itself,
+    // never as "?" (Cyrillic under a Western or Hebrew code page, Hebrew under a Western or
+    // Cyrillic one, Greek under all three).
+    {"full-width zero before x1f", "\uff10x1f", "62", "BitBtn1",
+     "'\u2068\uff10x1f\u2069' is not a valid integer value."},
+    {"full-width digits in Edit2", "12", "\uff11\uff18", "BitBtn2",
+     "'\u2068\uff11\uff18\u2069' is not a valid integer value."},
+    {"Cyrillic word, any code page", "Число", "5", "BitBtn2", "'\u2068Число\u2069' is not a valid integer value."},
+    {"Hebrew in Edit2, any code page", "12", "\u05e9\u05dc\u05d5\u05dd", "BitBtn1",
+     "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value."},
+    {"Greek letter, in no code page here", "5\u03bb", "5", "BitBtn1",
+     "'\u20685\u03bb\u2069' is not a valid integer value."},
 };
 
 // What every error box shows besides its text.
@@ -169,6 +180,99 @@ inline constexpr ResultBoxMenu kResultBoxMenus[] = {
     {"negative НОК, rounded", "Label2", "-2147483648", "1073741823", "-2305843007066210304"},
 };
 
+// Several inputs in a row, then what the window shows: the keyboard's menu, the focus after a box,
+// a menu, a click that lands on no control, the pointer's presses. Before each row Edit1 holds
+// `first` and Edit2 `second`, both result boxes are empty, and the focus has reached `on` by the
+// keyboard (`on` empty: the window has just been shown, nothing typed). `steps` are done in
+// order, separated by "; ", each one of:
+//   key:KEYS         a key, named as in kKeys ("Enter", "Menu", "Shift+F10", "Ctrl+A")
+//   quick:KEYS       the same, 20 ms after the step before: what that step started (a box) may not
+//                    be there yet
+//   type:TEXT        typed into the focused edit, character by character
+//   click:CONTROL    a left click with the pointer; click:background on the form itself
+//   dblclick:CONTROL a double click
+//   rightclick:CONTROL
+//   invoke:CONTROL   a click with no pointer (element.click(), a screen reader's default action)
+//   choose:N         item N (from 0) of the program's open menu
+//   closemenu        the open menu dismissed (Esc)
+//   dismiss          the error box's OK, if a box is up
+// Then: the program's menu open is `menu`'s (a result box; empty: none of the program's, though
+// the platform's own menu of an edit may be), under `under` (the control whose bottom-left
+// corner it opens at; empty: at the pointer). After any menu open is dismissed (Esc): `focus` has
+// the focus; `boxes` error boxes were shown in all, never two at once; `box` shows `result` and
+// was announced to assistive technology `announced` times (`box` empty: not looked at; -1: not
+// counted); Edit1 holds `edit1` (empty: not looked at). Last, Alt+C closes the window.
+struct Sequence {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* on;
+    const char* steps;
+    const char* menu;
+    const char* under;
+    const char* focus;
+    int boxes;
+    const char* box;
+    const char* result;
+    int announced;
+    const char* edit1;
+};
+
+inline constexpr Sequence kSequences[] = {
+    // The result boxes never take the focus: each command button opens its box's menu.
+    {"Menu key on НОД", "12", "18", "BitBtn1", "key:Menu", "Label1", "Label1", "BitBtn1", 0, "", "", -1, ""},
+    {"Shift+F10 on НОД", "12", "18", "BitBtn1", "key:Shift+F10", "Label1", "Label1", "BitBtn1", 0, "", "", -1, ""},
+    {"Menu key on НОК", "12", "18", "BitBtn2", "key:Menu", "Label2", "Label2", "BitBtn2", 0, "", "", -1, ""},
+    {"Shift+F10 on НОК", "12", "18", "BitBtn2", "key:Shift+F10", "Label2", "Label2", "BitBtn2", 0, "", "", -1, ""},
+    {"Menu key on НОД after a result", "12", "18", "BitBtn1", "key:Enter; key:Menu", "Label1", "Label1", "BitBtn1", 0,
+     "Label1", "6", 1, ""},
+    // Elsewhere nothing of the program's: an edit's own menu at most.
+    {"Menu key in Edit1", "12", "18", "Edit1", "key:Menu", "", "", "Edit1", 0, "", "", -1, ""},
+    {"Shift+F10 in Edit2", "12", "18", "Edit2", "key:Shift+F10", "", "", "Edit2", 0, "", "", -1, ""},
+    {"Menu key on Close", "12", "18", "BitBtn3", "key:Menu", "", "", "BitBtn3", 0, "", "", -1, ""},
+    {"Shift+F10 on Close", "12", "18", "BitBtn3", "key:Shift+F10", "", "", "BitBtn3", 0, "", "", -1, ""},
+    // The pointer asks for the menu of what it is on, never for a button's keyboard target's.
+    {"right click on НОД", "12", "18", "Edit2", "rightclick:BitBtn1", "", "", "Edit2", 0, "", "", -1, ""},
+    {"right click on НОД with the focus on it", "12", "18", "BitBtn1", "rightclick:BitBtn1", "", "", "BitBtn1", 0, "",
+     "", -1, ""},
+    {"right click on the НОД box", "12", "18", "Edit2", "rightclick:Label1", "Label1", "", "Edit2", 0, "", "", -1, ""},
+
+    // The first focus, and the focus given back.
+    {"first focus", "", "", "", "", "", "", "Edit1", 0, "", "", -1, ""},
+    {"focus after the box of Enter on НОД", "12", "12a", "BitBtn1", "key:Enter; dismiss", "", "", "BitBtn1", 1, "", "",
+     -1, ""},
+    {"focus after the box of Space on НОК", "12", "12a", "BitBtn2", "key:Space; dismiss", "", "", "BitBtn2", 1, "", "",
+     -1, ""},
+    {"focus after the box of a click on НОД", "x", "5", "Edit1", "click:BitBtn1; dismiss", "", "", "BitBtn1", 1, "", "",
+     -1, ""},
+    {"focus after the keyboard's menu closes", "12", "18", "BitBtn2", "key:Menu; closemenu", "", "", "BitBtn2", 0, "",
+     "", -1, ""},
+    {"focus after Копировать", "12", "18", "BitBtn1", "key:Enter; key:Menu; choose:0", "", "", "BitBtn1", 0, "Label1",
+     "6", 1, ""},
+    {"focus after the box's menu closes", "12", "18", "Edit2", "rightclick:Label2; closemenu", "", "", "Edit2", 0, "",
+     "", -1, ""},
+    {"click on the background", "12", "18", "Edit2", "click:background", "", "", "Edit2", 0, "", "", -1, ""},
+    {"click on the prompt", "12", "18", "BitBtn1", "click:Label3", "", "", "BitBtn1", 0, "", "", -1, ""},
+    {"click on a result box", "12", "18", "BitBtn2", "click:Label1", "", "", "BitBtn2", 0, "", "", -1, ""},
+
+    // Every press runs the command once, and each success is announced, the same result too.
+    {"click on НОД", "12", "18", "Edit1", "click:BitBtn1", "", "", "BitBtn1", 0, "Label1", "6", 1, ""},
+    {"double click on НОД presses twice", "12", "18", "Edit1", "dblclick:BitBtn1", "", "", "BitBtn1", 0, "Label1", "6",
+     2, ""},
+    {"click with no pointer on НОК runs once", "12", "18", "Edit1", "invoke:BitBtn2", "", "", "Edit1", 0, "Label2",
+     "36", 1, ""},
+    {"Enter twice on НОД announces twice", "12", "18", "BitBtn1", "key:Enter; key:Enter", "", "", "BitBtn1", 0,
+     "Label1", "6", 2, ""},
+    // The second Enter comes while the first one's box is up: never a second box.
+    {"two quick Enters on НОД", "12", "12a", "BitBtn1", "key:Enter; quick:Enter; dismiss", "", "", "BitBtn1", 1, "", "",
+     -1, ""},
+    {"two quick Enters on НОК", "0", "5", "BitBtn2", "key:Enter; quick:Enter; dismiss", "", "", "BitBtn2", 1, "", "",
+     -1, ""},
+
+    // Ctrl+A in an edit takes the whole text, which the next letter then replaces.
+    {"Ctrl+A in Edit1", "12", "18", "Edit1", "type:abc; key:Ctrl+A; type:x", "", "", "Edit1", 0, "", "", -1, "x"},
+};
+
 // The program's file renamed: the title it then has, in the error box's caption too.
 struct Title {
     const char* file;
@@ -180,6 +284,8 @@ inline constexpr Title kTitles[] = {
     {"GCD.EXE", "Gcd"},
     {"my.calc.exe", "my"},
     {"NoDnOk.exe", "Nodnok"},
+    // A name beyond ASCII, read whole in every code page and lower-cased as the system does.
+    {"НОДНОК.EXE", "Ноднок"},
 };
 
 inline constexpr const char* OutcomeName(Outcome outcome)
@@ -228,6 +334,24 @@ inline KeyParts SplitKey(std::string_view keys)
         keys.remove_prefix(keys.find('+') + 1);
     }
     parts.key = keys;
+    return parts;
+}
+
+// A sequence's steps as its runner reads them: each step's verb and what follows its colon.
+struct StepParts {
+    std::string_view verb, what;
+};
+
+inline std::vector<StepParts> SplitSteps(std::string_view steps)
+{
+    std::vector<StepParts> parts;
+    while (!steps.empty()) {
+        const std::size_t end = steps.find("; ");
+        const std::string_view step = steps.substr(0, end);
+        const std::size_t colon = step.find(':');
+        parts.push_back({step.substr(0, colon), colon == std::string_view::npos ? "" : step.substr(colon + 1)});
+        steps = end == std::string_view::npos ? "" : steps.substr(end + 2);
+    }
     return parts;
 }
 

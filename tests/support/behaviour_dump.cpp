@@ -86,8 +86,7 @@ int main()
                       .Text("first", r.first)
                       .Text("second", r.second)
                       .Text("button", r.button)
-                      .Text("text", r.text)
-                      .Number("code_page", r.code_page);
+                      .Text("text", r.text);
               }));
     table.Raw("command_error_look", Look(kCommandErrorLook).Done());
     table.Raw("startup_error_look", Look(kStartupErrorLook).Done());
@@ -110,6 +109,22 @@ int main()
                       .Text("first", r.first)
                       .Text("second", r.second)
                       .Text("exact", r.exact);
+              }));
+    table.Raw("sequences", List(kSequences, [](const Sequence& r) {
+                  return Object()
+                      .Text("name", r.name)
+                      .Text("first", r.first)
+                      .Text("second", r.second)
+                      .Text("on", r.on)
+                      .Text("steps", r.steps)
+                      .Text("menu", r.menu)
+                      .Text("under", r.under)
+                      .Text("focus", r.focus)
+                      .Number("boxes", r.boxes)
+                      .Text("box", r.box)
+                      .Text("result", r.result)
+                      .Number("announced", r.announced)
+                      .Text("edit1", r.edit1);
               }));
     table.Raw("titles",
               List(kTitles, [](const Title& r) { return Object().Text("file", r.file).Text("title", r.title); }));

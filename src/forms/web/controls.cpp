@@ -65,15 +65,16 @@ model::ButtonFace PageBitBtn::Face(int width, int height, model::Size caption, i
                                    pressed, unit);
 }
 
-void PageLabel::SetCaption(std::string_view text)
+void PageLabel::ShowCaption(std::string_view text)
 {
-    // The same text again leaves the element as it is; a reader still hears it, once.
-    if (text != caption_) {
-        caption_ = std::string(text);
-        nodnok_page_set_caption(Id(), caption_.c_str());
-    }
-    if (announces_)
-        nodnok_page_announce(Id());
+    caption_ = std::string(text);
+    nodnok_page_set_caption(Id(), caption_.c_str());
+}
+
+void PageLabel::Announce()
+{
+    // Told by the page's announcer, the same caption again too: the element is no live region.
+    nodnok_page_announce(Id());
 }
 
 void PageLabel::SetHint(std::string_view text)

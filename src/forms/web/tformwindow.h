@@ -44,22 +44,20 @@ public:
 
 class PageLabel final : public TLabel, public PageControl {
 public:
-    // announces: each caption a command gives it is told to the screen reader, the same one again
-    // too (a command that ran says so).
-    PageLabel(int id, std::string name, std::string caption, bool announces)
-        : PageControl(id, std::move(name)), caption_(std::move(caption)), announces_(announces)
+    PageLabel(int id, std::string name, std::string caption)
+        : PageControl(id, std::move(name)), caption_(std::move(caption))
     {
     }
     std::string Name() const override { return ControlName(); }
     void PopupMenu(std::vector<TMenuItem> items) override { ShowMenu(std::move(items)); }
     std::string Caption() const override { return caption_; }
-    void SetCaption(std::string_view text) override;
+    void ShowCaption(std::string_view text) override;
+    void Announce() override;
     void SetHint(std::string_view text) override;
     TControl& Control() override { return *this; }
 
 private:
     std::string caption_;
-    bool announces_;
 };
 
 class PageBitBtn final : public TBitBtn, public PageControl {

@@ -18,6 +18,7 @@ struct Look {
     RECT bounds{}; // in the form's client area
     HFONT font = nullptr;
     COLORREF text_colour = 0;
+    model::Scaling scaling; // the form's, which the glyphs follow as every place and size does
 };
 
 class WinEdit final : public TEdit, public WindowControl {
@@ -41,7 +42,8 @@ public:
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
     std::string Caption() const override;
-    void SetCaption(std::string_view text) override;
+    void ShowCaption(std::string_view text) override;
+    void Announce() override;
     void SetHint(std::string_view text) override;
 
     static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
