@@ -98,6 +98,9 @@ void MakeApplicationWindow(const std::string& title)
         window_class.lpfnWndProc = ApplicationProc;
         window_class.hInstance = Instance();
         window_class.hIcon = application_icon;
+        // The same icon for the small one: the system scales it where it draws it, and does not
+        // make a small copy for each class at start-up.
+        window_class.hIconSm = application_icon;
         window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         window_class.lpszClassName = kApplicationClass;
         return RegisterClassExW(&window_class) != 0;
@@ -186,9 +189,10 @@ char DecimalSeparator()
 
 bool RunEventLoop(TFormWindow& main)
 {
-    // The application window is shown, still of zero size, while a form is.
-    ShowWindow(application_window, SW_SHOWNOACTIVATE);
+    // The application window is shown, still of zero size, while a form is: once the form is,
+    // so that the form is not kept waiting for a window nobody sees.
     main.Show();
+    ShowWindow(application_window, SW_SHOWNOACTIVATE);
     while (!Application->Terminated()) {
         MSG msg;
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);

@@ -64,6 +64,7 @@ std::wstring RegisterFormClass(std::string_view class_name)
     window_class.lpfnWndProc = TFormWindow::Proc;
     window_class.hInstance = Instance();
     window_class.hIcon = ApplicationIcon();
+    window_class.hIconSm = ApplicationIcon(); // scaled where drawn, as the application's
     window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     window_class.lpszClassName = name.c_str();
     RegisterClassExW(&window_class);
