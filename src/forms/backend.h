@@ -2,14 +2,25 @@
 // What a backend provides: the whole list, for whoever writes the next one. The shared core
 // decides (which properties a form takes and what they mean, the title, the error box's text,
 // caption and owner, the focus after it, the program's end and its exit code, the resource
-// lookup and the wording of its failures) and then calls these hooks, which only carry the
-// decision out on the platform. A backend defines every function below and the class
-// TFormWindow, and its library takes in the objects of nodnok_forms_policy (the shared
-// TApplication and TForm, which call these). It never reads a form description (it gets a
-// model::Form; the suite's check refuses a backend file that spells a property's name) and
-// needs no header of the core beyond this one, tcontrols.h, dispatch.h, formmodel.h,
-// tapplication.h and tform.h. The program's identity comes from the build, never from the
-// backend's source: NODNOK_PROGRAM_NAME and NODNOK_APP_ID (src/app/CMakeLists.txt).
+// lookup and the wording of its failures, and, in the interaction layer of forms/interaction.h,
+// every rule of the keyboard, the pointer, the focus, the menus, the presses and the closing)
+// and then calls these hooks, which only carry the decision out on the platform.
+//
+// Writing a backend:
+//  - Define every function below and the class TFormWindow, and derive one class from each of
+//    TEdit, TLabel and TBitBtn (forms/tcontrols.h) defining their virtual members.
+//  - Link: the backend's library is the target nodnok_forms, which takes in the objects of
+//    nodnok_forms_policy (the shared TApplication, TForm and the interaction layer, which call
+//    these hooks) and links nodnok_forms_core publicly; src/forms/CMakeLists.txt adds exactly one
+//    backend's folder per build. forms/headless is the smallest complete one, over plain memory.
+//  - Include no header of the core beyond this one, tcontrols.h, interaction.h, dispatch.h,
+//    formmodel.h, messages.h, tapplication.h and tform.h. Never read a form description (the
+//    backend gets a model::Form; the suite's check refuses a backend file that spells a
+//    property's name), and write no rule of input (see Input below): the suite's runners check
+//    every backend against one table of behaviour (tests/support/behaviour.h).
+//  - The program's identity comes from the build, never from the backend's source:
+//    NODNOK_PROGRAM_NAME and NODNOK_APP_ID (src/app/CMakeLists.txt). Every text the user reads
+//    comes from the core (forms/messages.h and the errors' own texts), never from a backend.
 //
 // Texts: "window text" is the platform's 8-bit text (UTF-8 on Linux and in a browser, the ANSI
 // code page on Windows); everything else here is UTF-8.
@@ -17,6 +28,7 @@
 
 #include "forms/dispatch.h"
 #include "forms/formmodel.h"
+#include "forms/interaction.h"
 #include "forms/tcontrols.h"
 
 #include <optional>
@@ -27,7 +39,9 @@
 namespace forms {
 
 class TForm;
-// The backend's window of one form: whatever the platform needs to keep for it.
+// The backend's window of one form: whatever the platform needs to keep for it, from NewWindow
+// to DeleteWindow (the form's whole life). It owns the controls BuildWindow returns, which live
+// as long as it does; the core and the program hold plain pointers to them.
 class TFormWindow;
 
 namespace backend {
@@ -42,8 +56,13 @@ std::string_view PathSeparators();
 // The title's case rule: the first character as it is, every other lower-cased as the platform
 // lower-cases that text. Given the cut file name in window text; returns UTF-8.
 std::string TitleCase(std::string_view base);
-// The bytes of the program's resource name ("TFORM1", "ARROW", "BBCLOSE"); nullopt if there is
-// none. A name with a "/" in it is a file's path, which a backend may read for its tests.
+// The bytes of the program's resource name; nullopt if there is none. A name with a "/" in it is
+// a file's path, which a backend may read for its tests. The names a program of this framework
+// has: TFORM1 (the main form's description, a .ui file or the packed form of forms/formpack.h),
+// the pictures its description names by their last part (ARROW: a .bmp), BBCLOSE (the Close
+// button's stock door, a .bmp of two cells, shipped by the framework itself from
+// src/forms/resources) and MAINICON (the application's icon, a .png; the window and the task bar
+// show it, and a platform that has a file icon takes it from the build's own resource instead).
 std::optional<std::string> ResourceBytes(std::string_view name);
 
 // The application.
@@ -53,7 +72,8 @@ std::optional<std::string> ResourceBytes(std::string_view name);
 // window captioned title). May do nothing.
 void CreateApplication(const std::string& title);
 // At the first Initialize of each run of the program: the display connection, the look and the
-// application icon. Where there is no display it says so on standard error and exits with 1.
+// application icon (MAINICON). Where there is no display it writes NoDisplayMessage
+// (forms/messages.h) as one line on standard error and exits with kNoDisplayExitCode.
 void Start(const std::string& title);
 // The locale's decimal symbol. Read at Initialize; a backend that learns of a change of the
 // user's locale calls Application->LocaleChanged(), which reads it again.
@@ -76,18 +96,24 @@ void EndProgram();
 // The error box.
 
 // A modal box with the stop icon, one OK button, the text as plain text (never markup) and the
-// caption; over owner, or owned by no window for a null owner. Returns when it is dismissed. The
-// text is shown whole inside the screen's work area, with the button on the screen (wrapped, and
-// scrolling where it is taller than the box can be), with the isolate marks around the part the
-// shared rule sets apart (see ErrorBoxDisplay).
-void ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text);
+// caption; over owner, or owned by no window for a null owner. The text is shown whole inside the
+// screen's work area, with the button on the screen: a text the platform's own box holds (its
+// width less the icon's) goes in it; a longer one in a scrolling view in its place, its lines
+// broken by forms/messages.h's BreakLines and each laid out left to right; with the isolate marks
+// around the part the shared rule sets apart (see ErrorBoxDisplay). The box's keys are its own
+// (Enter, Space and Esc dismiss it) and never reach the interaction layer.
+// Returns true once the box is dismissed. A platform that cannot wait for it (the page's) returns
+// false while it is still up, and calls input::ErrorBoxClosed() when it is dismissed; until then
+// the core counts the box as up: no press runs and a further error waits its turn, and the focus
+// goes back (Reactivate) only after ErrorBoxClosed.
+bool ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text);
 // The program's form window that is active; null if none is.
 TFormWindow* ActiveWindow();
 // The control that has the focus; null if none of the program's has.
 TControl* FocusedControl();
 // After the box: window active again and the focus on focused, if that control is on it (where
 // the system does not give the activation back itself: X without a window manager). Only called
-// for a shown window.
+// for a shown window; focused is the control that had the focus before the box came up.
 void Reactivate(TFormWindow& window, TControl* focused);
 
 // The clipboard: puts a window text on it.
@@ -99,22 +125,46 @@ void SetClipboardText(std::string_view text);
 // the display connection has gone (a form left when the process exits).
 TFormWindow* NewWindow(TForm& form);
 void DeleteWindow(TFormWindow* window);
-// Creates the window, hidden, and its controls from the model: in its order, at its bounds
-// (design pixels; see model::ScalingFor where the platform scales by itself), with its texts,
-// fonts, colours, glyphs and layout, and its tab order. Returns one control per model control,
-// in the same order: a TEdit, TLabel or TBitBtn whose virtual members the backend defines
-// (Name, PopupMenu at the pointer, Text, Caption, SetCaption announcing where the model says
-// so, SetHint as a tooltip). A TBitBtn runs OnClick on every click by mouse or key, then, if
-// the model says it closes its window, asks the form to close. A right click runs the
-// control's OnContextPopup through RunHandler. Throws EReadError if the platform cannot make
-// the window ("the window could not be created").
+// Creates the window, hidden, and its controls from the model: in its order, at its bounds, with
+// its texts, fonts, colours, glyphs (the model has decoded them and says which colour the face
+// shows through) and caption-and-glyph layout (model::LayOutButtonFace), and its tab order.
+// Returns one control per model control, in the same order: a TEdit, TLabel or TBitBtn whose
+// virtual members the backend defines (Name, PopupMenu at input::CurrentMenuPlace(), Text,
+// Caption, ShowCaption, Announce, SetHint as a tooltip). The core registers the window with the
+// interaction layer once this returns; from then on the backend hands it the window's input.
+// Throws EReadError if the platform cannot make the window (WindowNotCreatedMessage).
+// Who scales: bounds and font pixels are design pixels (model::Form::pixels_per_inch). A
+// platform that scales whole windows itself (Qt's high-DPI scaling, the browser's zoom) uses
+// them as they are; one that does not (Win32) lays them out by model::ScalingFor, from the
+// height of "0" it measures in the form's font at model::ScreenFontPixels.
 std::vector<TControl*> BuildWindow(TFormWindow& window, const model::Form& form);
 // Shows the window and makes it active; hides it.
 void ShowWindow(TFormWindow& window);
 void HideWindow(TFormWindow& window);
 bool IsShown(const TFormWindow& window);
-// Every close request (the close box, Alt+F4, the window menu's Close) calls form.Close(),
-// which decides: the main form's close terminates the application, another form is hidden.
+// Every close request (the close box, the window menu's Close, Alt+F4 where the window system
+// takes it) calls form.Close(), which decides: the main form's close terminates the application,
+// another form is hidden.
+
+// Input: what the interaction layer asks of the platform (forms/interaction.h).
+//
+// The backend hands every key, pointer button, context request, focus change and activation of
+// a form's window to the layer as the events of forms/interaction.h, and lets the platform act
+// on one only where the event returns false. It must not decide any of these itself, and must
+// switch off or route through the layer whatever its platform would do by itself: the focus
+// chain (Tab, the arrows), default and cancel buttons, accelerators and shortcuts, a button's
+// own click on a key or a pointer, an edit's select-all on entry, the first focus. A platform
+// may keep its own only where the layer leaves it (an edit's typing, caret and own menu).
+
+// Moves the platform's focus to control, as the layer decided; an edit's selection is left as it
+// is (SelectAll follows where the layer wants the whole text). The backend then reports
+// input::FocusGained as for any focus change.
+void Focus(TControl& control);
+// Selects the whole text of edit.
+void SelectAll(TEdit& edit);
+// Draws button pressed (down) or raised, while a key or the pointer holds it; the press itself
+// runs from the layer.
+void ShowPressed(TBitBtn& button, bool down);
 
 } // namespace backend
 

@@ -155,7 +155,9 @@ std::pair<char32_t, std::size_t> Decode(std::string_view text, std::size_t at)
     return {c, size};
 }
 
-char32_t Lower(char32_t c)
+} // namespace
+
+char32_t MnemonicCase(char32_t c)
 {
     if (c >= U'A' && c <= U'Z')
         return c + (U'a' - U'A');
@@ -165,6 +167,8 @@ char32_t Lower(char32_t c)
         return U'ё';
     return c;
 }
+
+namespace {
 
 struct Reading {
     const desc::Document& document;
@@ -405,7 +409,7 @@ Caption ParseCaption(std::string_view text)
         if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
             if (text[i] != '&' && caption.mnemonic == 0) {
-                caption.mnemonic = Lower(Decode(text, i).first);
+                caption.mnemonic = MnemonicCase(Decode(text, i).first);
                 caption.marked = caption.shown.size();
             }
         }

@@ -73,6 +73,9 @@ struct Caption {
     friend bool operator==(const Caption&, const Caption&) = default;
 };
 Caption ParseCaption(std::string_view text);
+// The case an accelerator is known by: a Latin or Cyrillic capital as its small letter, any other
+// character as it is.
+char32_t MnemonicCase(char32_t c);
 
 // The system colour a form is filled with.
 enum class FormColor { BtnFace, Window };

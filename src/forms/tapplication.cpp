@@ -6,6 +6,7 @@
 
 #include "forms/backend.h"
 #include "forms/dispatch.h"
+#include "forms/interaction.h"
 #include "forms/tform.h"
 #include "forms/title.h"
 
@@ -130,16 +131,12 @@ void TApplication::EndProgram()
 
 void TApplication::ShowException(const std::exception& error)
 {
-    // The box's owner is the active window, else the main form; where the system does not give
-    // the activation back to the owner when the box goes (X without a window manager), the
-    // window and the focus it had are given back here.
+    // The box's owner is the active window, else the main form; the interaction layer gives the
+    // window and the focus it had back when the box goes.
     TFormWindow* owner = backend::ActiveWindow();
     if (owner == nullptr && main_form_ != nullptr)
         owner = &main_form_->Window();
-    TControl* focused = backend::FocusedControl();
-    backend::ShowErrorBox(owner, title_, ErrorBoxDisplayOf(error));
-    if (owner != nullptr && backend::IsShown(*owner))
-        backend::Reactivate(*owner, focused);
+    input::ShowErrorBox(owner, title_, ErrorBoxDisplayOf(error));
 }
 
 } // namespace forms

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The controls a form description can hold, as the program's own code sees them: no toolkit
-// type appears here. Each backend (forms/qt, forms/win32) makes classes that derive from one of
-// these and from its toolkit's control.
+// type appears here. Each backend (forms/qt, forms/win32, forms/web, forms/headless) makes classes
+// that derive from one of these and from its toolkit's control.
 //
 // Texts: "window text" is what the number core reads and writes, the platform's 8-bit text
 // (UTF-8 on Linux, the ANSI code page on Windows). Texts written in the program's own source,
@@ -39,13 +39,17 @@ public:
     // blocking on Linux; the items' handlers run inside the application's dispatch.
     virtual void PopupMenu(std::vector<TMenuItem> items) = 0;
 
-    // Called when the user asks for this control's context menu (a right click).
+    // Called when the user asks for this control's context menu: a right click on it, or from the
+    // keyboard (the Menu key, Shift+F10) while it has the focus, unless KeyboardPopupTarget says
+    // otherwise. Its PopupMenu then opens where the interaction layer says (forms/interaction.h,
+    // CurrentMenuPlace): at the pointer, or under the control whose menu it is.
     TNotifyEvent OnContextPopup;
 
     // Where a request for a context menu from the keyboard (the Menu key, Shift+F10) goes while
-    // this control has the focus: to that control's OnContextPopup, its menu shown at that
+    // this control has the focus: to that control's OnContextPopup, its menu shown under that
     // control, so a control the focus never reaches has a keyboard way to its menu. Null: to this
-    // control's own.
+    // control's own. A pointer's request never goes to the target: a right click on a control
+    // asks for that control's own menu.
     TControl* KeyboardPopupTarget = nullptr;
 };
 
@@ -63,20 +67,32 @@ public:
     static constexpr const char* kClassName = "TLabel";
 
     virtual std::string Caption() const = 0;
-    // Shows a window text and announces it to assistive technology; the same text again leaves
-    // the label untouched and announces nothing.
-    virtual void SetCaption(std::string_view text) = 0;
+    // Shows a window text; the same text again repaints nothing. A label the model says
+    // announces (a result box) tells assistive technology: set by a command, once the command
+    // has succeeded, even with the text it had (the user asked, and hears the answer); set
+    // otherwise, when the text is a new one. Decided by the interaction layer.
+    void SetCaption(std::string_view text);
 
     // The tooltip (window text); empty for none.
     virtual void SetHint(std::string_view text) = 0;
+
+protected:
+    // The backend's part of SetCaption: draw text, which differs from the caption shown.
+    virtual void ShowCaption(std::string_view text) = 0;
+
+public:
+    // The backend's part of an announcement: tell assistive technology the label's name and its
+    // caption as it stands now, whether or not it changed.
+    virtual void Announce() = 0;
 };
 
 class TBitBtn : public TControl {
 public:
     static constexpr const char* kClassName = "TBitBtn";
 
-    // Called on every click, by mouse or key. The form binds it to the handler its description
-    // names, already wrapped in the application's dispatch.
+    // Called on every press, by pointer, key, accelerator or a click with no pointer; the
+    // interaction layer decides which input presses (forms/interaction.h). The form binds it to
+    // the handler its description names, already wrapped in the application's dispatch.
     TNotifyEvent OnClick;
 };
 

@@ -7,6 +7,7 @@
 #include "forms/dispatch.h"
 #include "forms/formmodel.h"
 #include "forms/formpack.h"
+#include "forms/interaction.h"
 
 #include <utility>
 
@@ -14,6 +15,7 @@ namespace forms {
 
 void TForm::WindowDeleter::operator()(TFormWindow* window) const
 {
+    input::Detach(*window);
     backend::DeleteWindow(window);
 }
 
@@ -42,6 +44,7 @@ std::vector<TForm::Built> TForm::Build(std::string_view description, std::string
     } catch (const EReadError& error) {
         model::FailReading(description, error);
     }
+    input::Attach(*this, *window_, form, controls);
     std::vector<Built> built;
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const auto* button = std::get_if<model::BitBtn>(&form.controls[i]);

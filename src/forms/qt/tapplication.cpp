@@ -136,9 +136,10 @@ void EndProgram()
     display.own_app.reset();
 }
 
-void ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text)
+bool ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text)
 {
     ShowMessageBox(FromWindowText(caption), FromWindowText(Utf8DisplayText(text)), owner);
+    return true;
 }
 
 TFormWindow* ActiveWindow()

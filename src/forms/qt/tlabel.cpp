@@ -8,6 +8,8 @@
 
 #include <QEvent>
 
+#include <utility>
+
 namespace forms {
 
 QtLabel::QtLabel(QWidget* parent) : QtControl(parent)
@@ -36,16 +38,17 @@ void QtLabel::SetHint(std::string_view hint)
     setToolTip(FromWindowText(hint));
 }
 
-void QtLabel::SetCaption(std::string_view utf8)
+void QtLabel::ShowCaption(std::string_view utf8)
 {
-    const QString caption = FromWindowText(utf8);
-    if (caption == text())
-        return;
-    const QString before = text();
-    setText(caption);
+    before_ = text();
+    setText(FromWindowText(utf8));
     AdjustBounds();
+}
+
+void QtLabel::Announce()
+{
     if (announces_)
-        AnnounceCaption(this, before);
+        AnnounceCaption(this, std::exchange(before_, text()));
 }
 
 void QtLabel::changeEvent(QEvent* event)

@@ -30,10 +30,11 @@ public:
     void SetAnnounces(bool on) { announces_ = on; }
 
     std::string Caption() const override;
-    void SetCaption(std::string_view utf8) override;
     void SetHint(std::string_view hint) override;
+    void Announce() override;
 
 protected:
+    void ShowCaption(std::string_view utf8) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -41,6 +42,7 @@ private:
 
     bool auto_size_ = true;
     bool announces_ = true;
+    QString before_; // the caption the last one replaced, for the text's change event
 };
 
 } // namespace forms

@@ -82,11 +82,13 @@ void EndProgram()
     nodnok_page_end();
 }
 
-void ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
+bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
 {
     // The page has one window: the box is modal over it whoever owns it. The browser honours the
-    // isolate marks as the desktop's text drawing does.
+    // isolate marks as the desktop's text drawing does. The page's own queue holds it up and gives
+    // the focus back (Reactivate) when it is dismissed.
     nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
+    return true;
 }
 
 TFormWindow* ActiveWindow()
@@ -100,6 +102,24 @@ TControl* FocusedControl()
     TForm* form = Application->MainForm();
     web::PageControl* control = form == nullptr ? nullptr : form->Window().Find(nodnok_page_focused());
     return control == nullptr ? nullptr : &control->Control();
+}
+
+void Focus(TControl& control)
+{
+    if (auto* page = dynamic_cast<web::PageControl*>(&control))
+        nodnok_page_focus(page->Id());
+}
+
+void SelectAll(TEdit& edit)
+{
+    if (auto* page = dynamic_cast<web::PageControl*>(&edit))
+        nodnok_page_select_all(page->Id());
+}
+
+void ShowPressed(TBitBtn& button, bool down)
+{
+    if (auto* page = dynamic_cast<web::PageControl*>(&button))
+        nodnok_page_pressed(page->Id(), down ? 1 : 0);
 }
 
 void Reactivate(TFormWindow& window, TControl* focused)

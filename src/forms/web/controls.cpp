@@ -61,13 +61,15 @@ model::ButtonFace PageBitBtn::Face(int width, int height, model::Size caption, i
                                    pressed, unit);
 }
 
-void PageLabel::SetCaption(std::string_view text)
+void PageLabel::ShowCaption(std::string_view text)
 {
-    // The same text again: nothing changes, so the live region announces nothing.
-    if (text == caption_)
-        return;
     caption_ = std::string(text);
     nodnok_page_set_caption(Id(), caption_.c_str());
+}
+
+void PageLabel::Announce()
+{
+    // The live region announces a new caption by itself; the same caption again is not heard.
 }
 
 void PageLabel::SetHint(std::string_view text)

@@ -34,6 +34,10 @@ void nodnok_page_box(const char* caption, const char* text);
 // The id of the control that has the focus, 0 if none; the one to focus when the box goes.
 int nodnok_page_focused();
 void nodnok_page_focus_after_box(int id);
+// The interaction layer's hooks: focus, select an edit's whole text, draw a button pressed.
+void nodnok_page_focus(int id);
+void nodnok_page_select_all(int id);
+void nodnok_page_pressed(int id, int down);
 // The program has ended: once every box is dismissed the page says so, with the exit code.
 void nodnok_page_end();
 char* nodnok_page_script_path();

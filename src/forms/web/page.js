@@ -555,6 +555,24 @@ mergeInto(LibraryManager.library, {
     NodnokPage.returnTo = NodnokPage.controls[id] || null;
   },
 
+  // What the interaction layer asks: the focus on a control, an edit's whole text selected, a
+  // button drawn pressed or raised.
+  nodnok_page_focus__deps: ['$NodnokPage'],
+  nodnok_page_focus: function (id) {
+    var control = NodnokPage.controls[id];
+    if (control) control.focus({ preventScroll: true });
+  },
+  nodnok_page_select_all__deps: ['$NodnokPage'],
+  nodnok_page_select_all: function (id) {
+    var control = NodnokPage.controls[id];
+    if (control && control.select) control.select();
+  },
+  nodnok_page_pressed__deps: ['$NodnokPage'],
+  nodnok_page_pressed: function (id, down) {
+    var control = NodnokPage.controls[id];
+    if (control) control.classList.toggle('pressed', !!down);
+  },
+
   nodnok_page_end__deps: ['$NodnokPage'],
   nodnok_page_end: function () {
     NodnokPage.ended = true;

@@ -51,7 +51,8 @@ public:
     std::string Name() const override { return ControlName(); }
     void PopupMenu(std::vector<TMenuItem> items) override { ShowMenu(std::move(items)); }
     std::string Caption() const override { return caption_; }
-    void SetCaption(std::string_view text) override;
+    void ShowCaption(std::string_view text) override;
+    void Announce() override;
     void SetHint(std::string_view text) override;
     TControl& Control() override { return *this; }
 

@@ -3,9 +3,9 @@
 // the page as it stands. Sizes are CSS pixels, which are 96 to the inch, so the design pixels
 // go as they are and the browser's zoom scales the window as a whole.
 #include "forms/backend.h"
+#include "forms/embedded.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
-#include "forms/web/resources.h"
 #include "forms/web/tformwindow.h"
 
 #include <variant>
@@ -123,7 +123,7 @@ namespace backend {
 
 std::optional<std::string> ResourceBytes(std::string_view name)
 {
-    const auto bytes = web::FindResource(name);
+    const auto bytes = embedded::FindResource(name);
     if (!bytes)
         return std::nullopt;
     return std::string(*bytes);

@@ -131,14 +131,16 @@ std::string WinLabel::Caption() const
     return WindowTextOf(handle_);
 }
 
-void WinLabel::SetCaption(std::string_view text)
+void WinLabel::ShowCaption(std::string_view text)
 {
-    if (Caption() == text)
-        return;
     SetWindowTextA(handle_, std::string(text).c_str());
     InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void WinLabel::Announce()
+{
     if (announces_)
-        AccessibleValue(handle_, WideFromAnsi(text));
+        AccessibleValue(handle_, WideFromAnsi(Caption()));
 }
 
 void WinLabel::SetHint(std::string_view text)

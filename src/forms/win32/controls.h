@@ -41,7 +41,8 @@ public:
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
     std::string Caption() const override;
-    void SetCaption(std::string_view text) override;
+    void ShowCaption(std::string_view text) override;
+    void Announce() override;
     void SetHint(std::string_view text) override;
 
     static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);

@@ -223,9 +223,10 @@ void EndProgram()
     }
 }
 
-void ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text)
+bool ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBoxDisplay& text)
 {
     ShowMessageBox(owner != nullptr ? owner->Handle() : nullptr, DisplayText(text), WideFromUtf8(caption));
+    return true;
 }
 
 TFormWindow* ActiveWindow()
@@ -240,6 +241,24 @@ TControl* FocusedControl()
     if (focus == nullptr || TFormWindow::Of(GetParent(focus)) == nullptr)
         return nullptr;
     return dynamic_cast<TControl*>(WindowControl::Of(focus));
+}
+
+void Focus(TControl& control)
+{
+    if (auto* window = dynamic_cast<WindowControl*>(&control))
+        SetFocus(window->Handle());
+}
+
+void SelectAll(TEdit& edit)
+{
+    if (auto* window = dynamic_cast<WindowControl*>(&edit))
+        SendMessageW(window->Handle(), EM_SETSEL, 0, -1);
+}
+
+void ShowPressed(TBitBtn& button, bool down)
+{
+    if (auto* window = dynamic_cast<WindowControl*>(&button))
+        SendMessageW(window->Handle(), BM_SETSTATE, down ? TRUE : FALSE, 0);
 }
 
 void Reactivate(TFormWindow& window, TControl* focused)
