@@ -85,9 +85,10 @@ void EndProgram()
 bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
 {
     // The page has one window: the box is modal over it whoever owns it. The browser honours the
-    // isolate marks as the desktop's text drawing does. The page's own queue holds it up and gives
-    // the focus back (Reactivate) when it is dismissed.
-    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
+    // isolate marks as the desktop's text drawing does; the parts go as they are, joined there.
+    // The page's own queue holds it up and gives the focus back (Reactivate) when it is dismissed.
+    nodnok_page_box(caption.c_str(), text.before.c_str(), text.Isolates() ? text.isolated.c_str() : nullptr,
+                    text.after.c_str());
     return true;
 }
 

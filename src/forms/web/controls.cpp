@@ -52,7 +52,11 @@ void PageControl::ShowMenu(std::vector<TMenuItem> items)
 
 std::string PageEdit::Text() const
 {
-    return PageString(nodnok_page_text(Id()));
+    // Written by the page straight into the string: a pasted text of many megabytes is copied
+    // once on its way in.
+    std::string text(static_cast<std::size_t>(nodnok_page_text_length(Id())), '\0');
+    nodnok_page_text_into(Id(), text.data(), static_cast<int>(text.size()) + 1);
+    return text;
 }
 
 model::ButtonFace PageBitBtn::Face(int width, int height, model::Size caption, int unit, bool pressed) const

@@ -24,13 +24,17 @@ void nodnok_page_tab_order(const int* ids, int count);
 void nodnok_page_show();
 void nodnok_page_hide();
 void nodnok_page_remove();
-char* nodnok_page_text(int id);
+// An edit's text in UTF-8: its length in bytes, then the bytes written into a buffer of that
+// length and one more for the closing zero (the text is read once for both).
+int nodnok_page_text_length(int id);
+void nodnok_page_text_into(int id, char* bytes, int size);
 void nodnok_page_set_caption(int id, const char* text);
 void nodnok_page_set_hint(int id, const char* text);
 void nodnok_page_menu(int id, const char* const* captions, const std::uint8_t* enabled, int count);
 void nodnok_page_clipboard(const char* text);
-// The error box, modal over the page until it is dismissed; boxes wait their turn.
-void nodnok_page_box(const char* caption, const char* text);
+// The error box, modal over the page until it is dismissed; boxes wait their turn. Its text is
+// before, isolated (set apart as a bidirectional isolate; null for none) and after.
+void nodnok_page_box(const char* caption, const char* before, const char* isolated, const char* after);
 // The id of the control that has the focus, 0 if none; the one to focus when the box goes.
 int nodnok_page_focused();
 void nodnok_page_focus_after_box(int id);

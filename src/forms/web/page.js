@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     boxOpen: false,
     menu: null,
     ended: false,
+    failed: false, // the program stopped, or could not start: nothing of it runs again
     faces: null,   // watches each button's caption for its size
     init: function () {
       // The program's module file, captured while its script runs: the title follows its name.
@@ -73,8 +74,10 @@ mergeInto(LibraryManager.library, {
       var names = ['--glyph-x', '--glyph-y', '--caption-x', '--caption-y'];
       captions.forEach(function (caption, n) {
         var face = sizes[n][0];
-        var at = _nodnok_page_button_face(face.parentNode.nodnokId, sizes[n][1], sizes[n][2],
+        var at = NodnokPage.call(function () {
+          return _nodnok_page_button_face(face.parentNode.nodnokId, sizes[n][1], sizes[n][2],
                                           Math.round(caption.size.width * unit), Math.round(caption.size.height * unit), unit);
+        });
         if (!at) return;
         for (var i = 0; i < 8; i++)
           face.style.setProperty(names[i % 4] + (i < 4 ? '' : '-pressed'), HEAP32[(at >> 2) + i] / unit + 'px');
@@ -125,15 +128,97 @@ mergeInto(LibraryManager.library, {
       if (bold >= 0) element.style.fontWeight = bold ? 'bold' : 'normal';
       if (color >= 0) element.style.color = NodnokPage.css(color);
     },
+    // Runs the program's code for one thing the page hands it. The program's end leaves it by
+    // its exit, as a process ends; anything else that comes out of it (an error nothing caught,
+    // an abort) has stopped the program, and the page says so.
+    call: function (run) {
+      if (NodnokPage.failed) return undefined;
+      try {
+        return run();
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) NodnokPage.stopped('stopped', String(e && e.message || e));
+        return undefined;
+      }
+    },
     // Hands one event to the program; the program's end (kind 4) is let through after the rest.
     event: function (id, kind, always) {
       if (NodnokPage.ended && !always) return;
-      try {
-        _nodnok_page_event(id, kind);
-      } catch (e) {
-        // The program's end leaves the module by its exit, as a process ends.
-        if (!(e instanceof ExitStatus)) throw e;
+      NodnokPage.call(function () { _nodnok_page_event(id, kind); });
+    },
+    // Why the program is not there, in place of the form, in Russian and in English, with what
+    // to do; and a button that starts it again. kind: 'stopped' (it failed while it ran), or why
+    // it could not start.
+    notes: {
+      stopped: ['Программа остановилась из-за внутренней ошибки и больше не может работать. Запустите её снова.',
+                'The program stopped because of an internal error and cannot go on. Start it again.'],
+      file: ['Страница открыта как файл (file://), а браузер не даёт такой странице загрузить программу (nodnok.wasm). ' +
+             'Откройте папку сайта через веб-сервер по HTTP или HTTPS, например командой ' +
+             '«python3 -m http.server 8000 --bind 127.0.0.1 --directory site» и адресом http://127.0.0.1:8000/.',
+             'The page was opened as a file (file://), and the browser does not let such a page load the program ' +
+             '(nodnok.wasm). Serve the site\'s folder over HTTP or HTTPS, for example with ' +
+             '"python3 -m http.server 8000 --bind 127.0.0.1 --directory site", and open http://127.0.0.1:8000/.'],
+      missing: ['Файл программы nodnok.wasm не найден на сервере. Выложите все файлы сайта вместе, в одну папку, ' +
+                'и обновите страницу.',
+                'The program\'s file nodnok.wasm is not on the server. Put all of the site\'s files together in ' +
+                'one folder, and reload the page.'],
+      html: ['Вместо программы (nodnok.wasm) сервер прислал страницу. Положите файл nodnok.wasm рядом с index.html ' +
+             'и проверьте, что сервер отдаёт его как есть, с типом application/wasm.',
+             'The server sent a page in place of the program (nodnok.wasm). Put nodnok.wasm beside index.html, and ' +
+             'make sure the server sends it as it is, as application/wasm.'],
+      damaged: ['Файл программы nodnok.wasm повреждён или загружен не полностью. Выложите его на сервер заново ' +
+                'и обновите страницу.',
+                'The program\'s file nodnok.wasm is damaged or was not loaded whole. Put it on the server again, ' +
+                'and reload the page.'],
+      network: ['Не удалось загрузить программу (nodnok.wasm): нет связи с сервером. Проверьте подключение ' +
+                'и обновите страницу.',
+                'The program (nodnok.wasm) could not be loaded: the server cannot be reached. Check the ' +
+                'connection, and reload the page.'],
+      nowasm: ['Этот браузер не может запустить программу: в нём нет WebAssembly. Откройте страницу в ' +
+               'современном браузере.',
+               'This browser cannot run the program: it has no WebAssembly. Open the page in a current browser.']
+    },
+    stopped: function (kind, detail) {
+      if (NodnokPage.failed) return;
+      NodnokPage.failed = true;
+      NodnokPage.ended = true;
+      NodnokPage.closeMenu(false);
+      NodnokPage.boxes = [];
+      NodnokPage.boxOpen = false;
+      Array.prototype.forEach.call(document.querySelectorAll('dialog.errorbox'), function (d) { d.remove(); });
+      if (NodnokPage.form) NodnokPage.form.remove();
+      NodnokPage.form = null;
+      NodnokPage.controls = {};
+      NodnokPage.order = [];
+      delete document.documentElement.dataset.nodnokReady;
+      var texts = NodnokPage.notes[kind] || NodnokPage.notes.stopped;
+      var note = document.createElement('div');
+      note.className = 'ended failed';
+      note.setAttribute('role', 'alert');
+      [['ru', texts[0]], ['en', texts[1]]].forEach(function (text) {
+        var p = document.createElement('p');
+        p.lang = text[0];
+        p.textContent = text[1];
+        note.append(p);
+      });
+      if (detail) {
+        var more = document.createElement('p');
+        more.className = 'detail';
+        more.lang = 'en';
+        more.textContent = detail;
+        note.append(more);
       }
+      var again = document.createElement('button');
+      again.type = 'button';
+      again.append('Запустить снова ');
+      var english = document.createElement('span');
+      english.lang = 'en';
+      english.textContent = '(Start again)';
+      again.append(english);
+      again.addEventListener('click', function () { location.reload(); });
+      note.append(again);
+      (document.getElementById('screen') || document.body).append(note);
+      document.documentElement.dataset.nodnokFailed = kind;
+      again.focus();
     },
     move: function (from, step) {
       var order = NodnokPage.order;
@@ -198,6 +283,36 @@ mergeInto(LibraryManager.library, {
       menu.remove();
       if (refocus && menu.nodnokReturn && document.contains(menu.nodnokReturn)) menu.nodnokReturn.focus();
     },
+    // A box's text into its element. A pasted text of megabytes goes in parts of a few thousand
+    // characters, each laid out only when it is scrolled into view, and broken between any two
+    // characters: the engines lay out a part in a time that grows with it, where breaking at word
+    // ends first grows with its square (seconds for a hundred thousand letters in one word). The
+    // element's text is the whole text still; a short text keeps its words whole.
+    fillText: function (element, text) {
+      var part = 16384;
+      if (text.length <= part) {
+        element.textContent = text;
+        return;
+      }
+      element.classList.add('long');
+      for (var at = 0; at < text.length;) {
+        var end = Math.min(text.length, at + part);
+        var code = text.charCodeAt(end - 1);
+        if (end < text.length && code >= 0xD800 && code <= 0xDBFF) end++; // a character is not cut in two
+        var span = document.createElement('span');
+        span.textContent = text.slice(at, end);
+        element.append(span);
+        at = end;
+      }
+    },
+    // Once the box is on the page: the parts not yet laid out are taken to be as tall as the
+    // first, which is, so the text scrolls as far as it reaches.
+    sizeText: function (element) {
+      var parts = element.classList.contains('long') ? element.children : [];
+      if (parts.length < 2) return;
+      var size = 'auto ' + parts[0].getBoundingClientRect().height + 'px';
+      for (var i = 1; i < parts.length; i++) parts[i].style.containIntrinsicSize = size;
+    },
     openBox: function (box) {
       NodnokPage.boxOpen = true;
       var dialog = document.createElement('dialog');
@@ -221,7 +336,7 @@ mergeInto(LibraryManager.library, {
       icon.append(circle, cross);
       var message = document.createElement('p');
       message.id = 'errorbox-text';
-      message.textContent = box.text;
+      NodnokPage.fillText(message, box.text);
       body.append(icon, message);
       var ok = document.createElement('button');
       ok.type = 'button';
@@ -247,13 +362,30 @@ mergeInto(LibraryManager.library, {
       };
       ok.addEventListener('click', close);
       dialog.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
+      // OK is the default button: Enter and Esc close the box wherever its focus is, Space on OK.
+      // A text taller than the box scrolls, by the arrows, Page Up and Down, Home and End from
+      // either of the two; and it takes the focus itself (Tab goes between it and OK), so that
+      // a reader can go through it.
+      var steps = { ArrowDown: 1, ArrowUp: -1, PageDown: 2, PageUp: -2, End: 3, Home: -3 };
       dialog.addEventListener('keydown', function (e) {
-        if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') { e.preventDefault(); close(); }
-        else if (e.key === 'Tab') { e.preventDefault(); ok.focus(); }
+        if (e.ctrlKey || e.altKey || e.metaKey) return;
+        if (e.key === 'Enter' || e.key === 'Escape' || (e.key === ' ' && e.target === ok)) { e.preventDefault(); close(); }
+        else if (e.key === 'Tab') {
+          e.preventDefault();
+          (document.activeElement === ok && message.tabIndex === 0 ? message : ok).focus();
+        } else if (e.key in steps || e.key === ' ') {
+          e.preventDefault();
+          var step = e.key === ' ' ? (e.shiftKey ? -2 : 2) : steps[e.key];
+          var line = parseFloat(getComputedStyle(message).lineHeight) || 16;
+          var by = Math.abs(step) === 1 ? line : Math.max(line, message.clientHeight - line);
+          message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
+        }
       });
       document.body.append(dialog);
       if (NodnokPage.form) NodnokPage.form.inert = true;
       dialog.showModal();
+      NodnokPage.sizeText(message);
+      if (message.scrollHeight > message.clientHeight + 1) message.tabIndex = 0;
       ok.focus();
     },
     showEnded: function (code) {
@@ -449,14 +581,18 @@ mergeInto(LibraryManager.library, {
     delete document.documentElement.dataset.nodnokReady;
   },
 
-  nodnok_page_text__deps: ['$NodnokPage'],
-  nodnok_page_text: function (id) {
+  // The text is taken once, measured, and written where the program's string has made room.
+  nodnok_page_text_length__deps: ['$NodnokPage'],
+  nodnok_page_text_length: function (id) {
     var control = NodnokPage.controls[id];
-    var value = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
-    var size = lengthBytesUTF8(value) + 1;
-    var bytes = _malloc(size);
-    stringToUTF8(value, bytes, size);
-    return bytes;
+    NodnokPage.reading = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
+    return lengthBytesUTF8(NodnokPage.reading);
+  },
+
+  nodnok_page_text_into__deps: ['$NodnokPage'],
+  nodnok_page_text_into: function (id, bytes, size) {
+    stringToUTF8(NodnokPage.reading || '', bytes, size);
+    NodnokPage.reading = null;
   },
 
   nodnok_page_set_caption__deps: ['$NodnokPage'],
@@ -491,7 +627,7 @@ mergeInto(LibraryManager.library, {
       (function (index) {
         item.addEventListener('click', function () {
           NodnokPage.closeMenu(true);
-          _nodnok_page_menu_chosen(id, index);
+          NodnokPage.call(function () { _nodnok_page_menu_chosen(id, index); });
         });
       })(i);
       items.push(item);
@@ -538,8 +674,10 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_box__deps: ['$NodnokPage'],
-  nodnok_page_box: function (caption, text) {
-    var box = { caption: NodnokPage.text(caption), text: NodnokPage.text(text) };
+  nodnok_page_box: function (caption, before, isolated, after) {
+    var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
+      : NodnokPage.text(before) + NodnokPage.text(after);
+    var box = { caption: NodnokPage.text(caption), text: text };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
   },
