@@ -86,10 +86,10 @@ bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const Erro
 {
     // The page has one window: the box is modal over it whoever owns it. The browser honours the
     // isolate marks as the desktop's text drawing does; the parts go as they are, joined there.
-    // The page's own queue holds it up and gives the focus back (Reactivate) when it is dismissed.
+    // A page cannot wait: the box stays up, and says when it is dismissed (nodnok_page_box_closed).
     nodnok_page_box(caption.c_str(), text.before.c_str(), text.Isolates() ? text.isolated.c_str() : nullptr,
                     text.after.c_str());
-    return true;
+    return false;
 }
 
 TFormWindow* ActiveWindow()
@@ -123,12 +123,11 @@ void ShowPressed(TBitBtn& button, bool down)
         nodnok_page_pressed(page->Id(), down ? 1 : 0);
 }
 
-void Reactivate(TFormWindow& window, TControl* focused)
+void Reactivate(TFormWindow& /*window*/, TControl* focused)
 {
-    // The box is still up: the focus goes back when it is dismissed.
-    for (const auto& control : window.controls_)
-        if (&control->Control() == focused)
-            nodnok_page_focus_after_box(control->Id());
+    // The box has gone: the page is active again by itself.
+    if (focused != nullptr)
+        Focus(*focused);
 }
 
 void SetClipboardText(std::string_view text)
