@@ -225,7 +225,17 @@ class Page:
             time.sleep(0.05)
         raise AssertionError('the page did not become ready')
 
+    PROMPT = {}  # the prompt's name and text: it has no accessible name of its own
+
     def control(self, name):
+        if name == self.PROMPT.get('name'):
+            found = self.driver.execute_script(
+                "var text = arguments[0];"
+                "return Array.from(document.querySelectorAll('#form .label'))"
+                ".find(function (l) { return l.textContent === text; }) || null", self.PROMPT['text'])
+            if found is None:
+                raise AssertionError('the prompt is not on the page')
+            return found
         label = self.NAMES[name]
         return self.driver.find_element(By.CSS_SELECTOR, '#form [aria-label="%s"]' % label)
 
@@ -395,7 +405,7 @@ def check_error_boxes(page, table, f, title):
 
 
 KEYS = {'Tab': Keys.TAB, 'Enter': Keys.ENTER, 'Space': Keys.SPACE, 'Esc': Keys.ESCAPE, 'Up': Keys.ARROW_UP,
-        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4}
+        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4, 'F10': Keys.F10}
 MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
 
 
@@ -450,6 +460,146 @@ def check_keys(page, table, f):
             f.equal(name + ': exit code', page.ended(), '0')
         else:
             f.check(name, False, 'unknown outcome ' + outcome)
+
+
+# What the page did during a sequence, recorded in it: the error boxes made and the most up at
+# once, each result box's announcements (a change of a live region's text, one for each batch of
+# changes that puts text in it, as a screen reader is told of them), and every contextmenu event
+# with whether the page held the browser's own menu back.
+SEQUENCE_WATCH = """
+var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
+new MutationObserver(function (records) {
+  records.forEach(function (r) {
+    r.addedNodes.forEach(function (n) { if (n.matches && n.matches('dialog.errorbox')) w.made++; });
+  });
+  w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
+}).observe(document.body, {childList: true});
+document.querySelectorAll('#form [role=status]').forEach(function (box) {
+  var name = box.getAttribute('aria-label');
+  w.announced[name] = 0;
+  new MutationObserver(function (records) {
+    if (records.some(function (r) { return r.addedNodes.length > 0; }) && box.textContent) w.announced[name]++;
+  }).observe(box, {childList: true, characterData: true, subtree: true});
+});
+window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPrevented); });
+"""
+
+
+def sequence_keys(page, keys_and_pauses):
+    """Keys as the table spells them, each after its pause in seconds, in one go: the Menu key,
+    which WebDriver has no name for, through the engine's own input (DevTools in Chromium, the X
+    server in WebKitGTK)."""
+    for spelled, pause in keys_and_pauses:
+        time.sleep(pause)
+        *modifiers, key = spelled.split('+')
+        if key == 'Menu':
+            if page.engine == 'chromium':
+                for kind in ('rawKeyDown', 'keyUp'):
+                    page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                        'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
+            else:
+                subprocess.run(['xdotool', 'key', 'Menu'], check=True)
+            continue
+        press_keys(page, spelled)
+
+
+def sequence_step(page, verb, what, expect_box):
+    driver = page.driver
+    if verb == 'type':
+        ActionChains(driver).send_keys(what).perform()
+    elif verb == 'click' and what == 'background':
+        # A point of the client area that no control covers, from the form's centre.
+        form = driver.find_element(By.ID, 'form')
+        ActionChains(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
+    elif verb == 'click':
+        ActionChains(driver).click(page.control(what)).perform()
+    elif verb == 'dblclick':
+        ActionChains(driver).double_click(page.control(what)).perform()
+    elif verb == 'rightclick':
+        ActionChains(driver).context_click(page.control(what)).perform()
+    elif verb == 'invoke':
+        driver.execute_script('arguments[0].click()', page.control(what))
+    elif verb == 'choose':
+        # The menu opens with its first item that can be chosen focused.
+        sequence_keys(page, [('Down', 0)] * int(what) + [('Enter', 0)])
+    elif verb == 'closemenu':
+        sequence_keys(page, [('Esc', 0)])
+    elif verb == 'dismiss':
+        if page.wait_box(3 if expect_box else 0.5):
+            sequence_keys(page, [('Enter', 0)])
+    else:
+        return False
+    return True
+
+
+def check_sequences(page, table, f):
+    order = table['page']['tab_order']
+    for row in table['sequences']:
+        name = 'sequence %s' % row['name']
+        page.open()
+        if row['on']:
+            page.type_into('Edit1', row['first'])
+            page.type_into('Edit2', row['second'])
+            # Reached by the keyboard: Tab from the last control round to it.
+            page.focus(order[-1])
+            for _ in range(order.index(row['on']) + 1):
+                page.keys(Keys.TAB)
+        page.driver.execute_script(SEQUENCE_WATCH)
+        steps = [step.partition(':') for step in row['steps'].split('; ')] if row['steps'] else []
+        known = True
+        i = 0
+        while i < len(steps) and known:
+            verb, _, what = steps[i]
+            if verb == 'key':
+                # A key and the quick ones after it go in one go, 20 ms apart.
+                keys = [(what, 0)]
+                while i + 1 < len(steps) and steps[i + 1][0] == 'quick':
+                    i += 1
+                    keys.append((steps[i][2], 0.02))
+                sequence_keys(page, keys)
+            else:
+                known = sequence_step(page, verb, what, row['boxes'] > 0)
+            page.settle(0.3)
+            i += 1
+        f.check(name + ': the runner knows every step', known, row['steps'])
+        menu = page.driver.execute_script("""
+            var m = document.querySelector('.menu');
+            if (!m) return null;
+            var r = m.getBoundingClientRect();
+            return [Array.from(m.querySelectorAll('[role=menuitem]')).map(function (b) { return b.textContent; }),
+                    r.left, r.top];""")
+        program_menu = menu is not None and menu[0][:1] == [table['copy_item']]
+        f.equal(name + ': the program\'s menu open', program_menu, bool(row['menu']))
+        if program_menu and row['under']:
+            under = page.driver.execute_script(
+                'var r = arguments[0].getBoundingClientRect(); return [r.left, r.bottom]', page.control(row['under']))
+            f.equal(name + ': under ' + row['under'], [round(v) for v in menu[1:]], [round(v) for v in under])
+        watch = page.driver.execute_script('return window.__nodnokSequence')
+        if program_menu:
+            # Opened by the program, the browser's own menu held back.
+            f.check(name + ': no menu of the browser\'s over it', all(watch['context']), watch['context'])
+        if page.engine == 'webkit':
+            # The browser's own menu of an edit, if one opened, holds the X server's keyboard.
+            subprocess.run(['xdotool', 'key', 'Escape'], check=True)
+            page.settle()
+        elif menu is not None:
+            sequence_keys(page, [('Esc', 0)])
+            page.settle()
+        f.equal(name + ': focus', page.active_name(), page.NAMES[row['focus']])
+        f.equal(name + ': error boxes shown, never two at once', [watch['made'], watch['most'] <= 1],
+                [row['boxes'], True])
+        if row['box']:
+            f.equal(name + ': ' + row['box'], page.text(row['box']), row['result'].replace('{decimal}', '.'))
+            if row['announced'] >= 0:
+                f.equal(name + ': ' + row['box'] + ' announced', watch['announced'].get(page.NAMES[row['box']]),
+                        row['announced'])
+        if row['edit1']:
+            f.equal(name + ': Edit1', page.control('Edit1').get_attribute('value'), row['edit1'])
+        press_keys(page, 'Alt+C')
+        end = time.time() + 3
+        while time.time() < end and page.ended() is None:
+            time.sleep(0.05)
+        f.equal(name + ': Alt+C then closes', page.ended(), '0')
 
 
 def check_closing(driver_for, site, engine, table, f):
@@ -1075,6 +1225,7 @@ def main():
     with open(args.rows, encoding='utf-8') as rows_file:
         table['page'] = json.load(rows_file)
     Page.NAMES = {row['name']: row['accessible'] for row in table['page']['controls']}
+    Page.PROMPT = table['page']['prompt']
     engine = args.engine
     f = Failures(engine)
     driver_for = (lambda: chromium(lang='C.UTF-8')) if engine == 'chromium' else (lambda: webkit(lang='C.UTF-8'))
@@ -1096,6 +1247,7 @@ def main():
         ('results', lambda: session([lambda p: check_results(p, table, f)])),
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
+        ('sequences', lambda: session([lambda p: check_sequences(p, table, f)])),
         ('menus', lambda: session([lambda p: check_menus(p, table, f), lambda p: check_menu_at_edge(p, table, f)])),
         ('closing', lambda: check_closing(driver_for, site, engine, table, f)),
         ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),

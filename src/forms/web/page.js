@@ -271,8 +271,11 @@ mergeInto(LibraryManager.library, {
       if (down && !inForm) return;
       var id = inForm ? NodnokPage.controlOf(e.target) : 0;
       var taken = NodnokPage.call(function () { return _nodnok_page_pointer(down ? 1 : 0, id, e.button, e.detail || 1); });
-      // Taken: the focus stays where the program puts it, and no text is selected.
-      if (taken) e.preventDefault();
+      // Taken: the focus stays where the program puts it, and no text is selected. A button's
+      // own focus on a press of another mouse button than the main one is the browser's, not a
+      // push button's: never wanted either.
+      var onButton = e.target && e.target.closest && e.target.closest('.bitbtn');
+      if (taken || (down && onButton && e.button !== 0)) e.preventDefault();
     },
     context: function (e) {
       var key = NodnokPage.contextKey;
