@@ -602,6 +602,51 @@ def check_sequences(page, table, f):
         f.equal(name + ': Alt+C then closes', page.ended(), '0')
 
 
+def check_menu_keys(page, table, f):
+    """The copy menu's own keys, as a system menu's: the arrows go round its items that can be
+    chosen, either way; Tab closes it, the focus back where it was."""
+    rounded = [r for r in table['result_box_menus'] if r['exact']][0]
+    page.open()
+    page.type_into('Edit1', rounded['first'])
+    page.type_into('Edit2', rounded['second'])
+    page.press('BitBtn2')
+    sequence_keys(page, [('Menu', 0)])
+    page.settle()
+    focused = "return document.activeElement ? document.activeElement.textContent : null"
+    seen = [page.driver.execute_script(focused)]
+    for key in ('Up', 'Up', 'Down', 'Down'):
+        sequence_keys(page, [(key, 0)])
+        seen.append(page.driver.execute_script(focused))
+    first, last = table['copy_item'], table['copy_exact_item']
+    f.equal('menu keys: Up and Down go round', seen, [first, last, first, last, first])
+    sequence_keys(page, [('Tab', 0)])
+    page.settle()
+    f.equal('menu keys: Tab closes it, the focus back on НОК',
+            [page.driver.execute_script("return !!document.querySelector('.menu')"), page.active_name()],
+            [False, page.NAMES['BitBtn2']])
+
+
+def check_layout_keys(page, f):
+    """An accelerator is its key's place, whatever the layout types there: Alt+C on a Russian
+    layout, whose key types "с", still closes. The key as the engine reads it from a Russian
+    keyboard: through DevTools' input in Chromium, as the event it makes in WebKitGTK."""
+    page.open()
+    if page.engine == 'chromium':
+        for kind in ('rawKeyDown', 'keyUp'):
+            page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': '\u0441', 'code': 'KeyC', 'windowsVirtualKeyCode': 67, 'modifiers': 1})
+    else:
+        page.driver.execute_script("""
+            ['keydown', 'keyup'].forEach(function (type) {
+              document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: '\u0441', code: 'KeyC',
+                altKey: true, bubbles: true, cancelable: true}));
+            });""")
+    end = time.time() + 3
+    while time.time() < end and page.ended() is None:
+        time.sleep(0.05)
+    f.equal('Alt+C on a Russian layout closes', page.ended(), '0')
+
+
 def check_closing(driver_for, site, engine, table, f):
     # The keys that close are rows of the table (check_keys); here the pointer, and after it a
     # new start from the page's note. (In an installed app's window the window closes instead:
@@ -1248,7 +1293,9 @@ def main():
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
         ('sequences', lambda: session([lambda p: check_sequences(p, table, f)])),
-        ('menus', lambda: session([lambda p: check_menus(p, table, f), lambda p: check_menu_at_edge(p, table, f)])),
+        ('layouts', lambda: session([lambda p: check_layout_keys(p, f)])),
+        ('menus', lambda: session([lambda p: check_menus(p, table, f), lambda p: check_menu_at_edge(p, table, f),
+                                   lambda p: check_menu_keys(p, table, f)])),
         ('closing', lambda: check_closing(driver_for, site, engine, table, f)),
         ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),
         ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
