@@ -647,6 +647,31 @@ def check_layout_keys(page, f):
     f.equal('Alt+C on a Russian layout closes', page.ended(), '0')
 
 
+def check_live_regions_atspi(page, table, f):
+    """WebKitGTK's accessibility tree over AT-SPI, as Orca reads it: each result box a polite,
+    atomic live region, so its name is read with each result."""
+    import pyatspi
+    page.open()
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    page.press('BitBtn1')
+    boxes = {row['accessible']: None for row in table['page']['controls'] if row['role'] == 'status'}
+    end = time.time() + 10
+    while time.time() < end and None in boxes.values():
+        def walk(node, depth):
+            try:
+                if node.name in boxes:
+                    boxes[node.name] = sorted(a for a in node.getAttributes() if a.split(':')[0] in ('live', 'atomic'))
+                for i in range(node.childCount if depth < 40 else 0):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception:  # a node gone while it is read: the next walk reads it again
+                pass
+        walk(pyatspi.Registry.getDesktop(0), 0)
+        time.sleep(0.2)
+    for name, attributes in boxes.items():
+        f.equal('AT-SPI %s: a polite, atomic live region' % name, attributes, ['atomic:true', 'live:polite'])
+
+
 def check_closing(driver_for, site, engine, table, f):
     # The keys that close are rows of the table (check_keys); here the pointer, and after it a
     # new start from the page's note. (In an installed app's window the window closes instead:
@@ -1308,6 +1333,8 @@ def main():
     ]
     if args.noform:
         steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))
+    if engine == 'webkit':
+        steps.append(('live regions', lambda: session([lambda p: check_live_regions_atspi(p, table, f)])))
     if engine == 'chromium':
         steps += [
             ('separators', lambda: check_separators(site, table, f)),
