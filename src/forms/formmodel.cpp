@@ -516,6 +516,22 @@ Scaling ScalingFor(const Form& form, int measured_text_height)
     return {measured_text_height, *form.text_height};
 }
 
+RgbaImage GlyphCell(const Picture& picture, int cells, int index)
+{
+    RgbaImage cell;
+    cell.width = cells > 0 ? picture.width / cells : 0;
+    cell.height = picture.height;
+    cell.rgba.reserve(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(cell.height) * 4);
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = index * cell.width; x < (index + 1) * cell.width; ++x) {
+            const Rgb& p = picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)
+                                          + static_cast<std::size_t>(x)];
+            cell.rgba.insert(cell.rgba.end(),
+                             {p.red, p.green, p.blue, static_cast<std::uint8_t>(p == picture.transparent ? 0 : 255)});
+        }
+    return cell;
+}
+
 ButtonFace LayOutButtonFace(const Rect& client, Size cell, Size caption, ButtonLayout layout, bool pressed, int unit)
 {
     const int gap = cell.width > 0 && caption.width > 0 ? 4 * unit : 0;

@@ -223,6 +223,8 @@ inline constexpr Sequence kSequences[] = {
     {"Shift+F10 on Close", "12", "18", "BitBtn3", "key:Shift+F10", "", "", "BitBtn3", 0, "", "", -1, ""},
     // The pointer asks for the menu of what it is on, never for a button's keyboard target's.
     {"right click on НОД", "12", "18", "Edit2", "rightclick:BitBtn1", "", "", "Edit2", 0, "", "", -1, ""},
+    {"right click on НОД with the focus on it", "12", "18", "BitBtn1", "rightclick:BitBtn1", "", "", "BitBtn1", 0, "",
+     "", -1, ""},
     {"right click on the НОД box", "12", "18", "Edit2", "rightclick:Label1", "Label1", "", "Edit2", 0, "", "", -1, ""},
 
     // The first focus, and the focus given back.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The backend's hooks over plain memory, and the platform a test drives (headless.h).
+#include "forms/headless/headless.h"
 #include "forms/backend.h"
 #include "forms/embedded.h"
-#include "forms/headless/headless.h"
 #include "forms/headless/tformwindow.h"
 #include "forms/messages.h"
 #include "forms/tform.h"
@@ -323,7 +323,7 @@ input::KeyEvent KeyNamed(std::string_view name)
     if (c < 0x80) {
         const auto ascii = static_cast<char>(c);
         key.physical = ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii - 'A' + 'a') : ascii;
-        key.typed = key.modifiers.shift ? static_cast<char32_t>(key.physical - 'a' + 'A') : key.physical;
+        key.typed = static_cast<char32_t>(key.modifiers.shift ? key.physical - 'a' + 'A' : key.physical);
         if (!(key.physical >= 'a' && key.physical <= 'z'))
             key.typed = c;
     } else {
