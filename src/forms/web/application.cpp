@@ -7,11 +7,14 @@
 // until it is dismissed.
 #include "forms/backend.h"
 #include "forms/dispatch.h"
+#include "forms/messages.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
 #include "forms/web/tformwindow.h"
 #include "rtl/localesep.h"
+
+#include <emscripten.h>
 
 namespace forms::backend {
 
@@ -88,7 +91,7 @@ bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const Erro
     // isolate marks as the desktop's text drawing does; the parts go as they are, joined there.
     // A page cannot wait: the box stays up, and says when it is dismissed (nodnok_page_box_closed).
     nodnok_page_box(caption.c_str(), text.before.c_str(), text.Isolates() ? text.isolated.c_str() : nullptr,
-                    text.after.c_str());
+                    text.after.c_str(), kOkButton);
     return false;
 }
 
@@ -165,3 +168,17 @@ void ApplicationEvent(PageEvent event)
 }
 
 } // namespace forms::web
+
+// The note the page shows where the program has ended, for its exit code, and its button: the
+// framework's texts, asked for once the program has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nodnok_page_end_note(int code)
+{
+    static std::string note;
+    note = forms::EndNote(code);
+    return note.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nodnok_page_start_again()
+{
+    return forms::kStartAgain;
+}

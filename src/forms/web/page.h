@@ -37,7 +37,8 @@ void nodnok_page_clipboard(const char* text);
 // The error box, modal over the page until it is dismissed, when it calls back
 // nodnok_page_box_closed. Its text is before, isolated (set apart as a bidirectional isolate;
 // null for none) and after.
-void nodnok_page_box(const char* caption, const char* before, const char* isolated, const char* after);
+// ok: its button's caption.
+void nodnok_page_box(const char* caption, const char* before, const char* isolated, const char* after, const char* ok);
 // The id of the control that has the focus, 0 if none.
 int nodnok_page_focused();
 // The interaction layer's hooks: focus, select an edit's whole text, draw a button pressed.

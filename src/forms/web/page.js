@@ -366,7 +366,7 @@ mergeInto(LibraryManager.library, {
       var ok = document.createElement('button');
       ok.type = 'button';
       ok.className = 'ok';
-      ok.textContent = 'OK';
+      ok.textContent = box.ok;
       dialog.setAttribute('aria-labelledby', caption.id);
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
@@ -417,10 +417,11 @@ mergeInto(LibraryManager.library, {
       note.className = 'ended';
       note.setAttribute('role', 'status');
       var text = document.createElement('p');
-      text.textContent = code === 0 ? 'Программа завершена.' : 'Программа завершена с кодом ' + code + '.';
+      // The framework's own texts, the program's (its code still answers once it has ended).
+      text.textContent = UTF8ToString(_nodnok_page_end_note(code));
       var again = document.createElement('button');
       again.type = 'button';
-      again.textContent = 'Запустить снова';
+      again.textContent = UTF8ToString(_nodnok_page_start_again());
       again.addEventListener('click', function () { location.reload(); });
       note.append(text, again);
       document.body.append(note);
@@ -700,10 +701,10 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_box__deps: ['$NodnokPage'],
-  nodnok_page_box: function (caption, before, isolated, after) {
+  nodnok_page_box: function (caption, before, isolated, after, ok) {
     var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
       : NodnokPage.text(before) + NodnokPage.text(after);
-    var box = { caption: NodnokPage.text(caption), text: text };
+    var box = { caption: NodnokPage.text(caption), text: text, ok: NodnokPage.text(ok) };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
   },
