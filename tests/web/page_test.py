@@ -239,7 +239,17 @@ class Page:
             time.sleep(0.05)
         raise AssertionError('the page did not become ready')
 
+    PROMPT = {}  # the prompt's name and text: it has no accessible name of its own
+
     def control(self, name):
+        if name == self.PROMPT.get('name'):
+            found = self.driver.execute_script(
+                "var text = arguments[0];"
+                "return Array.from(document.querySelectorAll('#form .label'))"
+                ".find(function (l) { return l.textContent === text; }) || null", self.PROMPT['text'])
+            if found is None:
+                raise AssertionError('the prompt is not on the page')
+            return found
         label = self.NAMES[name]
         return self.driver.find_element(By.CSS_SELECTOR, '#form [aria-label="%s"]' % label)
 
@@ -461,7 +471,7 @@ def check_error_boxes(page, table, f, title):
 
 
 KEYS = {'Tab': Keys.TAB, 'Enter': Keys.ENTER, 'Space': Keys.SPACE, 'Esc': Keys.ESCAPE, 'Up': Keys.ARROW_UP,
-        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4}
+        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4, 'F10': Keys.F10}
 MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
 
 
@@ -516,6 +526,216 @@ def check_keys(page, table, f):
             f.equal(name + ': exit code', page.ended(), '0')
         else:
             f.check(name, False, 'unknown outcome ' + outcome)
+
+
+# What the page did during a sequence, recorded in it: the error boxes made and the most up at
+# once, each result box's announcements (a change of a live region's text, one for each batch of
+# changes that puts text in it, as a screen reader is told of them), and every contextmenu event
+# with whether the page held the browser's own menu back.
+SEQUENCE_WATCH = """
+var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
+new MutationObserver(function (records) {
+  records.forEach(function (r) {
+    r.addedNodes.forEach(function (n) { if (n.matches && n.matches('dialog.errorbox')) w.made++; });
+  });
+  w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
+}).observe(document.body, {childList: true});
+document.querySelectorAll('#form [role=status]').forEach(function (box) {
+  var name = box.getAttribute('aria-label');
+  w.announced[name] = 0;
+  new MutationObserver(function (records) {
+    if (records.some(function (r) { return r.addedNodes.length > 0; }) && box.textContent) w.announced[name]++;
+  }).observe(box, {childList: true, characterData: true, subtree: true});
+});
+window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPrevented); });
+"""
+
+
+def sequence_keys(page, keys_and_pauses):
+    """Keys as the table spells them, each after its pause in seconds, in one go: the Menu key,
+    which WebDriver has no name for, through the engine's own input (DevTools in Chromium, the X
+    server in WebKitGTK)."""
+    for spelled, pause in keys_and_pauses:
+        time.sleep(pause)
+        *modifiers, key = spelled.split('+')
+        if key == 'Menu':
+            if page.engine == 'chromium':
+                for kind in ('rawKeyDown', 'keyUp'):
+                    page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                        'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
+            else:
+                subprocess.run(['xdotool', 'key', 'Menu'], check=True)
+            continue
+        press_keys(page, spelled)
+
+
+def sequence_step(page, verb, what, expect_box):
+    driver = page.driver
+    if verb == 'type':
+        ActionChains(driver).send_keys(what).perform()
+    elif verb == 'click' and what == 'background':
+        # A point of the client area that no control covers, from the form's centre.
+        form = driver.find_element(By.ID, 'form')
+        ActionChains(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
+    elif verb == 'click':
+        ActionChains(driver).click(page.control(what)).perform()
+    elif verb == 'dblclick':
+        ActionChains(driver).double_click(page.control(what)).perform()
+    elif verb == 'rightclick':
+        ActionChains(driver).context_click(page.control(what)).perform()
+    elif verb == 'invoke':
+        driver.execute_script('arguments[0].click()', page.control(what))
+    elif verb == 'choose':
+        # The menu opens with its first item that can be chosen focused.
+        sequence_keys(page, [('Down', 0)] * int(what) + [('Enter', 0)])
+    elif verb == 'closemenu':
+        sequence_keys(page, [('Esc', 0)])
+    elif verb == 'dismiss':
+        if page.wait_box(3 if expect_box else 0.5):
+            sequence_keys(page, [('Enter', 0)])
+    else:
+        return False
+    return True
+
+
+def check_sequences(page, table, f):
+    order = table['page']['tab_order']
+    for row in table['sequences']:
+        name = 'sequence %s' % row['name']
+        page.open()
+        if row['on']:
+            page.type_into('Edit1', row['first'])
+            page.type_into('Edit2', row['second'])
+            # Reached by the keyboard: Tab from the last control round to it.
+            page.focus(order[-1])
+            for _ in range(order.index(row['on']) + 1):
+                page.keys(Keys.TAB)
+        page.driver.execute_script(SEQUENCE_WATCH)
+        steps = [step.partition(':') for step in row['steps'].split('; ')] if row['steps'] else []
+        known = True
+        i = 0
+        while i < len(steps) and known:
+            verb, _, what = steps[i]
+            if verb == 'key':
+                # A key and the quick ones after it go in one go, 20 ms apart.
+                keys = [(what, 0)]
+                while i + 1 < len(steps) and steps[i + 1][0] == 'quick':
+                    i += 1
+                    keys.append((steps[i][2], 0.02))
+                sequence_keys(page, keys)
+            else:
+                known = sequence_step(page, verb, what, row['boxes'] > 0)
+            page.settle(0.3)
+            i += 1
+        f.check(name + ': the runner knows every step', known, row['steps'])
+        menu = page.driver.execute_script("""
+            var m = document.querySelector('.menu');
+            if (!m) return null;
+            var r = m.getBoundingClientRect();
+            return [Array.from(m.querySelectorAll('[role=menuitem]')).map(function (b) { return b.textContent; }),
+                    r.left, r.top];""")
+        program_menu = menu is not None and menu[0][:1] == [table['copy_item']]
+        f.equal(name + ': the program\'s menu open', program_menu, bool(row['menu']))
+        if program_menu and row['under']:
+            under = page.driver.execute_script(
+                'var r = arguments[0].getBoundingClientRect(); return [r.left, r.bottom]', page.control(row['under']))
+            f.equal(name + ': under ' + row['under'], [round(v) for v in menu[1:]], [round(v) for v in under])
+        watch = page.driver.execute_script('return window.__nodnokSequence')
+        if program_menu:
+            # Opened by the program, the browser's own menu held back.
+            f.check(name + ': no menu of the browser\'s over it', all(watch['context']), watch['context'])
+        if page.engine == 'webkit':
+            # The browser's own menu of an edit, if one opened, holds the X server's keyboard.
+            subprocess.run(['xdotool', 'key', 'Escape'], check=True)
+            page.settle()
+        elif menu is not None:
+            sequence_keys(page, [('Esc', 0)])
+            page.settle()
+        f.equal(name + ': focus', page.active_name(), page.NAMES[row['focus']])
+        f.equal(name + ': error boxes shown, never two at once', [watch['made'], watch['most'] <= 1],
+                [row['boxes'], True])
+        if row['box']:
+            f.equal(name + ': ' + row['box'], page.text(row['box']), row['result'].replace('{decimal}', '.'))
+            if row['announced'] >= 0:
+                f.equal(name + ': ' + row['box'] + ' announced', watch['announced'].get(page.NAMES[row['box']]),
+                        row['announced'])
+        if row['edit1']:
+            f.equal(name + ': Edit1', page.control('Edit1').get_attribute('value'), row['edit1'])
+        press_keys(page, 'Alt+C')
+        end = time.time() + 3
+        while time.time() < end and page.ended() is None:
+            time.sleep(0.05)
+        f.equal(name + ': Alt+C then closes', page.ended(), '0')
+
+
+def check_menu_keys(page, table, f):
+    """The copy menu's own keys, as a system menu's: the arrows go round its items that can be
+    chosen, either way; Tab closes it, the focus back where it was."""
+    rounded = [r for r in table['result_box_menus'] if r['exact']][0]
+    page.open()
+    page.type_into('Edit1', rounded['first'])
+    page.type_into('Edit2', rounded['second'])
+    page.press('BitBtn2')
+    sequence_keys(page, [('Menu', 0)])
+    page.settle()
+    focused = "return document.activeElement ? document.activeElement.textContent : null"
+    seen = [page.driver.execute_script(focused)]
+    for key in ('Up', 'Up', 'Down', 'Down'):
+        sequence_keys(page, [(key, 0)])
+        seen.append(page.driver.execute_script(focused))
+    first, last = table['copy_item'], table['copy_exact_item']
+    f.equal('menu keys: Up and Down go round', seen, [first, last, first, last, first])
+    sequence_keys(page, [('Tab', 0)])
+    page.settle()
+    f.equal('menu keys: Tab closes it, the focus back on НОК',
+            [page.driver.execute_script("return !!document.querySelector('.menu')"), page.active_name()],
+            [False, page.NAMES['BitBtn2']])
+
+
+def check_layout_keys(page, f):
+    """An accelerator is its key's place, whatever the layout types there: Alt+C on a Russian
+    layout, whose key types "с", still closes. The key as the engine reads it from a Russian
+    keyboard: through DevTools' input in Chromium, as the event it makes in WebKitGTK."""
+    page.open()
+    if page.engine == 'chromium':
+        for kind in ('rawKeyDown', 'keyUp'):
+            page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': '\u0441', 'code': 'KeyC', 'windowsVirtualKeyCode': 67, 'modifiers': 1})
+    else:
+        page.driver.execute_script("""
+            ['keydown', 'keyup'].forEach(function (type) {
+              document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: '\u0441', code: 'KeyC',
+                altKey: true, bubbles: true, cancelable: true}));
+            });""")
+    end = time.time() + 3
+    while time.time() < end and page.ended() is None:
+        time.sleep(0.05)
+    f.equal('Alt+C on a Russian layout closes', page.ended(), '0')
+
+
+def check_live_regions_atspi(page, table, f):
+    """WebKitGTK's accessibility tree over AT-SPI, as Orca reads it: each result box a polite,
+    atomic live region, so its name is read with each result."""
+    import pyatspi
+    page.open()
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    page.press('BitBtn1')
+    boxes = {row['accessible']: None for row in table['page']['controls'] if row['role'] == 'status'}
+    end = time.time() + 10
+    while time.time() < end and None in boxes.values():
+        def walk(node, depth):
+            try:
+                if node.name in boxes:
+                    boxes[node.name] = sorted(a for a in node.getAttributes() if a.split(':')[0] in ('live', 'atomic'))
+                for i in range(node.childCount if depth < 40 else 0):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception:  # a node gone while it is read: the next walk reads it again
+                pass
+        walk(pyatspi.Registry.getDesktop(0), 0)
+        time.sleep(0.2)
+    for name, attributes in boxes.items():
+        f.equal('AT-SPI %s: a polite, atomic live region' % name, attributes, ['atomic:true', 'live:polite'])
 
 
 def check_closing(driver_for, site, engine, table, f):
@@ -1170,6 +1390,7 @@ def main():
     with open(args.rows, encoding='utf-8') as rows_file:
         table['page'] = json.load(rows_file)
     Page.NAMES = {row['name']: row['accessible'] for row in table['page']['controls']}
+    Page.PROMPT = table['page']['prompt']
     engine = args.engine
     f = Failures(engine)
     driver_for = {'chromium': lambda: chromium(lang='C.UTF-8'), 'webkit': lambda: webkit(lang='C.UTF-8'),
@@ -1192,7 +1413,10 @@ def main():
         ('results', lambda: session([lambda p: check_results(p, table, f)])),
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
-        ('menus', lambda: session([lambda p: check_menus(p, table, f), lambda p: check_menu_at_edge(p, table, f)])),
+        ('sequences', lambda: session([lambda p: check_sequences(p, table, f)])),
+        ('layouts', lambda: session([lambda p: check_layout_keys(p, f)])),
+        ('menus', lambda: session([lambda p: check_menus(p, table, f), lambda p: check_menu_at_edge(p, table, f),
+                                   lambda p: check_menu_keys(p, table, f)])),
         ('closing', lambda: check_closing(driver_for, site, engine, table, f)),
         ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),
         ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
@@ -1205,6 +1429,8 @@ def main():
     ]
     if args.noform:
         steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))
+    if engine == 'webkit':
+        steps.append(('live regions', lambda: session([lambda p: check_live_regions_atspi(p, table, f)])))
     if engine == 'chromium':
         steps += [
             ('separators', lambda: check_separators(site, table, f)),

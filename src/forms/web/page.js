@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The page side of the web backend: the window's elements, their keys, the error box, the menu
-// and the program's end, as plain DOM. The C++ side (page.h) decides everything the form shows;
-// this file only carries it out, and hands user actions back through nodnok_page_event.
+// The page side of the web backend: the window's elements, the error box, the menu and the
+// program's end, as plain DOM. The C++ side (page.h) decides everything the form shows; this
+// file only carries it out.
 //
-// Keys are the program's own, not the browser's defaults, so that every engine behaves alike:
-// Tab and the arrows move through the form's tab order and wrap, Enter and Space press a button,
-// a mnemonic's letter with Alt (or alone on a button) presses its button, Enter in an edit and
-// Esc press nothing. Browser shortcuts that are not the form's are left alone.
+// The user's input is read from the DOM's events and handed as it is to the program's
+// interaction layer (controls.cpp), which decides every rule of the keys, the pointer, the focus
+// and the menus; where it takes an event the browser's own handling of it is prevented, so that
+// every engine behaves alike. The box's and the menu's keys are their own, as a system's are.
 
 mergeInto(LibraryManager.library, {
   $NodnokPage__postset: 'NodnokPage.init();',
@@ -184,7 +184,7 @@ mergeInto(LibraryManager.library, {
       if (NodnokPage.failed) return;
       NodnokPage.failed = true;
       NodnokPage.ended = true;
-      NodnokPage.closeMenu(false);
+      NodnokPage.removeMenu();
       NodnokPage.boxes = [];
       NodnokPage.boxOpen = false;
       Array.prototype.forEach.call(document.querySelectorAll('dialog.errorbox'), function (d) { d.remove(); });
@@ -223,68 +223,93 @@ mergeInto(LibraryManager.library, {
       document.documentElement.dataset.nodnokFailed = kind;
       again.focus();
     },
-    move: function (from, step) {
-      var order = NodnokPage.order;
-      if (order.length === 0) return;
-      var at = order.indexOf(from);
-      var next = order[(at + step + order.length) % order.length];
-      next.focus();
-      // Entering an edit from the keyboard selects its whole text; a click does not.
-      if (next.tagName === 'INPUT') next.select();
+    // The layer's keys (input::Key): a key of KeyboardEvent.key, else a character's.
+    keys: { Tab: 2, Enter: 3, ' ': 4, Spacebar: 4, Escape: 5, Esc: 5, ArrowLeft: 6, Left: 6, ArrowRight: 7,
+            Right: 7, ArrowUp: 8, Up: 8, ArrowDown: 9, Down: 9, F4: 10, F10: 11, ContextMenu: 12, Apps: 12 },
+    // Whether the context-menu key just seen was taken by the program ('taken') or left to the
+    // browser ('left'): the contextmenu event the browser may send after it is then known.
+    contextKey: null,
+    // The id of the form's control that element is or is in; 0 for none.
+    controlOf: function (element) {
+      var form = NodnokPage.form;
+      for (var e = element; e && form && e !== form; e = e.parentNode)
+        if (e.nodnokId && NodnokPage.controls[e.nodnokId] === e) return e.nodnokId;
+      return 0;
     },
-    press: function (button) {
-      button.classList.add('pressed');
-      setTimeout(function () {
-        button.classList.remove('pressed');
-        if (!NodnokPage.ended && document.contains(button)) NodnokPage.event(button.nodnokId, 0);
-      }, 60);
+    // Whether element is the box's, the menu's or the end note's, whose keys are their own.
+    ownKeys: function (element) {
+      return !!(element && element.closest && element.closest('dialog.errorbox, .menu, .ended'));
     },
-    keydown: function (e) {
-      if (NodnokPage.boxOpen || NodnokPage.ended || e.isComposing) return;
-      if (NodnokPage.menu) return; // the menu's own keys (below)
-      var target = e.target;
-      var onButton = target && target.classList && target.classList.contains('bitbtn');
-      // The key's place, whatever the keyboard layout (a Russian layout's С is still Alt+C); an
-      // engine that gives no code is taken at its key's letter.
-      var mnemonicKey = e.code && e.code.indexOf('Key') === 0 ? e.code.slice(3).toLowerCase()
-        : (e.key && e.key.length === 1 ? e.key.toLowerCase() : '');
-      if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
-        e.preventDefault();
-        NodnokPage.move(target, e.shiftKey ? -1 : 1);
-        return;
+    key: function (e, down) {
+      if (NodnokPage.ended || !NodnokPage.form || e.isComposing || e.keyCode === 229) return;
+      if (NodnokPage.menu || NodnokPage.ownKeys(e.target)) return;
+      var key = NodnokPage.keys[e.key] || 0;
+      var typed = 0;
+      if (!key && e.key && Array.from(e.key).length === 1) {
+        key = 1;
+        typed = e.key.codePointAt(0);
       }
-      if (e.ctrlKey || e.metaKey) return;
-      if (onButton && !e.altKey && !e.shiftKey) {
-        if (e.key === 'ArrowRight' || e.key === 'ArrowDown') { e.preventDefault(); NodnokPage.move(target, 1); return; }
-        if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') { e.preventDefault(); NodnokPage.move(target, -1); return; }
-        if (e.key === 'Enter') { e.preventDefault(); if (!e.repeat) NodnokPage.press(target); return; }
-        if (e.key === ' ') { e.preventDefault(); target.classList.add('pressed'); return; }
+      // The place of the key, whatever the layout types there (a Russian layout's С is still C).
+      var code = e.code || '', physical = 0;
+      if (/^Key[A-Z]$/.test(code)) physical = code.charCodeAt(3) + 32;
+      else if (/^Digit[0-9]$/.test(code)) physical = code.charCodeAt(5);
+      if (!key && physical) key = 1;
+      var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      var taken = NodnokPage.call(function () {
+        return _nodnok_page_key(down ? 1 : 0, key, modifiers, physical, typed, e.repeat ? 1 : 0);
+      });
+      if (key === 11 || key === 12) {
+        if (down) NodnokPage.contextKey = taken ? 'taken' : 'left';
+      } else if (down) {
+        NodnokPage.contextKey = null;
       }
-      if (mnemonicKey && (e.altKey || (onButton && !e.shiftKey))) {
-        var buttons = NodnokPage.order.filter(function (b) { return b.nodnokMnemonic === mnemonicKey; });
-        if (buttons.length > 0) {
-          e.preventDefault();
-          buttons[0].focus();
-          NodnokPage.press(buttons[0]);
-        }
-        return;
-      }
-      if (e.key === 'Enter' && target.tagName === 'INPUT') e.preventDefault();
+      // A button's own activation by Enter or Space is the browser's: never wanted.
+      var onButton = e.target && e.target.classList && e.target.classList.contains('bitbtn');
+      if (taken || (onButton && (key === 3 || key === 4))) e.preventDefault();
     },
-    keyup: function (e) {
-      var target = e.target;
-      if (e.key === ' ' && target && target.classList && target.classList.contains('pressed') && !NodnokPage.boxOpen) {
-        e.preventDefault();
-        target.classList.remove('pressed');
-        NodnokPage.event(target.nodnokId, 0);
-      }
+    pointer: function (e, down) {
+      if (down) NodnokPage.contextKey = null;
+      if (NodnokPage.ended || !NodnokPage.form || NodnokPage.ownKeys(e.target)) return;
+      var inForm = NodnokPage.form.contains(e.target);
+      if (down && !inForm) return;
+      var id = inForm ? NodnokPage.controlOf(e.target) : 0;
+      var taken = NodnokPage.call(function () { return _nodnok_page_pointer(down ? 1 : 0, id, e.button, e.detail || 1); });
+      // Taken: the focus stays where the program puts it, and no text is selected. A button's
+      // own focus on a press of another mouse button than the main one is the browser's, not a
+      // push button's: never wanted either.
+      var onButton = e.target && e.target.closest && e.target.closest('.bitbtn');
+      if (taken || (down && onButton && e.button !== 0)) e.preventDefault();
     },
-    closeMenu: function (refocus) {
+    context: function (e) {
+      var key = NodnokPage.contextKey;
+      NodnokPage.contextKey = null;
+      if (NodnokPage.ended || !NodnokPage.form || NodnokPage.ownKeys(e.target)) return;
+      // The key's request is the program's already: its own menu is open.
+      if (key === 'taken') { e.preventDefault(); return; }
+      if (!NodnokPage.form.contains(e.target) && key !== 'left') return;
+      NodnokPage.menuAt = [e.clientX, e.clientY];
+      var id = NodnokPage.controlOf(e.target);
+      if (NodnokPage.call(function () { return _nodnok_page_context(id, key === 'left' ? 1 : 0); })) e.preventDefault();
+    },
+    focusChanged: function (e, into) {
+      if (NodnokPage.ended || !NodnokPage.form) return;
+      var id = NodnokPage.controlOf(into ? e.target : e.relatedTarget);
+      if (!into && id) return; // to another of the form's controls: its focusin says so
+      if (into && !id) return;
+      NodnokPage.call(function () { _nodnok_page_focus_changed(id); });
+    },
+    // The menu closed by the user, with the item chosen (-1: none); the program puts the focus
+    // back.
+    closeMenu: function (index) {
+      var menu = NodnokPage.removeMenu();
+      if (menu) NodnokPage.call(function () { _nodnok_page_menu_closed(menu.nodnokId, index); });
+    },
+    // The menu taken away with its form, or replaced by another.
+    removeMenu: function () {
       var menu = NodnokPage.menu;
-      if (!menu) return;
       NodnokPage.menu = null;
-      menu.remove();
-      if (refocus && menu.nodnokReturn && document.contains(menu.nodnokReturn)) menu.nodnokReturn.focus();
+      if (menu) menu.remove();
+      return menu;
     },
     // A box's text into its element. A pasted text of megabytes goes in parts of a few thousand
     // characters, each laid out only when it is scrolled into view, and broken between any two
@@ -346,11 +371,10 @@ mergeInto(LibraryManager.library, {
       var ok = document.createElement('button');
       ok.type = 'button';
       ok.className = 'ok';
-      ok.textContent = 'OK';
+      ok.textContent = box.ok;
       dialog.setAttribute('aria-labelledby', caption.id);
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
-      NodnokPage.returnTo = document.activeElement;
       var done = false;
       var close = function () {
         if (done) return;
@@ -359,8 +383,9 @@ mergeInto(LibraryManager.library, {
         // page's body, which a reader would take for a new page.
         NodnokPage.boxOpen = false;
         dialog.close();
-        var returnTo = NodnokPage.returnTo;
-        if (returnTo && document.contains(returnTo) && returnTo !== document.body) returnTo.focus();
+        // The program gives the focus back, and shows the next box if one waits; then the box
+        // goes.
+        NodnokPage.call(function () { _nodnok_page_box_closed(); });
         dialog.remove();
         var next = NodnokPage.boxes.shift();
         if (next) NodnokPage.openBox(next);
@@ -399,10 +424,11 @@ mergeInto(LibraryManager.library, {
       note.className = 'ended';
       note.setAttribute('role', 'status');
       var text = document.createElement('p');
-      text.textContent = code === 0 ? 'Программа завершена.' : 'Программа завершена с кодом ' + code + '.';
+      // The framework's own texts, the program's (its code still answers once it has ended).
+      text.textContent = UTF8ToString(_nodnok_page_end_note(code));
       var again = document.createElement('button');
       again.type = 'button';
-      again.textContent = 'Запустить снова';
+      again.textContent = UTF8ToString(_nodnok_page_start_again());
       again.addEventListener('click', function () { location.reload(); });
       note.append(text, again);
       document.body.append(note);
@@ -426,8 +452,6 @@ mergeInto(LibraryManager.library, {
     form.style.backgroundColor = NodnokPage.css(background);
     NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
-    form.addEventListener('keydown', NodnokPage.keydown);
-    form.addEventListener('keyup', NodnokPage.keyup);
     document.title = NodnokPage.text(caption);
     // What the reader is told of each command's result: a polite live region outside the form
     // (which an error box makes inert), holding only the newest news, and emptied whenever a box
@@ -443,12 +467,24 @@ mergeInto(LibraryManager.library, {
     NodnokPage.controls = {};
     NodnokPage.order = [];
     (document.getElementById('screen') || document.body).append(form);
-    // Esc closes the menu wherever the focus went (a right click on a box takes it off the edit).
+    // The input of the whole page is the window's: a key with the focus on the page's body, a
+    // button released off the form.
+    document.addEventListener('keydown', function (e) { NodnokPage.key(e, true); });
+    document.addEventListener('keyup', function (e) { NodnokPage.key(e, false); });
+    form.addEventListener('mousedown', function (e) { NodnokPage.pointer(e, true); });
+    document.addEventListener('mouseup', function (e) { NodnokPage.pointer(e, false); });
+    document.addEventListener('contextmenu', NodnokPage.context);
+    document.addEventListener('focusin', function (e) { NodnokPage.focusChanged(e, true); });
+    document.addEventListener('focusout', function (e) { NodnokPage.focusChanged(e, false); });
+    window.addEventListener('focus', function (e) {
+      if (e.target === window && !NodnokPage.ended) NodnokPage.call(function () { _nodnok_page_activated(); });
+    });
+    // Esc closes the menu wherever the focus went; a press anywhere else dismisses it.
     document.addEventListener('keydown', function (e) {
-      if (NodnokPage.menu && e.key === 'Escape') { e.preventDefault(); NodnokPage.closeMenu(true); }
+      if (NodnokPage.menu && e.key === 'Escape') { e.preventDefault(); NodnokPage.closeMenu(-1); }
     });
     document.addEventListener('pointerdown', function (e) {
-      if (NodnokPage.menu && !NodnokPage.menu.contains(e.target)) NodnokPage.closeMenu(false);
+      if (NodnokPage.menu && !NodnokPage.menu.contains(e.target)) NodnokPage.closeMenu(-1);
     }, true);
     window.addEventListener('languagechange', function () { NodnokPage.event(0, 3); });
   },
@@ -485,11 +521,6 @@ mergeInto(LibraryManager.library, {
       label.setAttribute('role', 'status');
       label.setAttribute('aria-live', 'off');
       label.setAttribute('aria-label', accessibleName);
-      label.addEventListener('contextmenu', function (e) {
-        e.preventDefault();
-        NodnokPage.menuAt = [e.clientX, e.clientY];
-        NodnokPage.event(id, 1);
-      });
       // A long press on a touch screen opens the same menu.
       var timer = 0;
       var cancel = function () { clearTimeout(timer); timer = 0; };
@@ -497,7 +528,11 @@ mergeInto(LibraryManager.library, {
         if (e.pointerType !== 'touch') return;
         cancel();
         var at = [e.clientX, e.clientY];
-        timer = setTimeout(function () { timer = 0; NodnokPage.menuAt = at; NodnokPage.event(id, 1); }, 500);
+        timer = setTimeout(function () {
+          timer = 0;
+          NodnokPage.menuAt = at;
+          NodnokPage.call(function () { _nodnok_page_context(id, 0); });
+        }, 500);
       });
       label.addEventListener('pointerup', cancel);
       label.addEventListener('pointercancel', cancel);
@@ -544,16 +579,13 @@ mergeInto(LibraryManager.library, {
       });
     }
     NodnokPage.faces.observe(label);
-    // A click by mouse or touch; keys are the form's own (keydown above).
+    // A click with no pointer behind it (a script's element.click(), an assistive tool's): the
+    // pointer's come as its presses and releases, and a key's own click is prevented.
     button.addEventListener('click', function (e) {
-      if (e.detail === 0) return; // a key's click: already handled as a key
-      NodnokPage.event(id, 0);
+      if (e.detail !== 0 || NodnokPage.ended) return;
+      e.preventDefault();
+      NodnokPage.call(function () { _nodnok_page_invoke(id); });
     });
-    button.addEventListener('pointerdown', function () { button.classList.add('pressed'); });
-    var release = function () { button.classList.remove('pressed'); };
-    button.addEventListener('pointerup', release);
-    button.addEventListener('pointerleave', release);
-    button.addEventListener('blur', release);
     NodnokPage.controls[id] = button;
     NodnokPage.form.append(button);
   },
@@ -574,10 +606,6 @@ mergeInto(LibraryManager.library, {
   nodnok_page_show: function () {
     var form = NodnokPage.form;
     form.hidden = false;
-    // The first control in tab order has the focus when the window first shows.
-    // Not scrolled to: the form is at the page's top, and scrolling would force its layout now,
-    // before the first frame lays it out anyway.
-    if (NodnokPage.order.length > 0) NodnokPage.order[0].focus({ preventScroll: true });
     document.documentElement.dataset.nodnokReady = 'true';
     // When the shown form is on the screen: what the start-up is measured to (bench/web).
     requestAnimationFrame(function () {
@@ -587,13 +615,13 @@ mergeInto(LibraryManager.library, {
 
   nodnok_page_hide__deps: ['$NodnokPage'],
   nodnok_page_hide: function () {
-    NodnokPage.closeMenu(false);
+    NodnokPage.removeMenu();
     if (NodnokPage.form) NodnokPage.form.hidden = true;
   },
 
   nodnok_page_remove__deps: ['$NodnokPage'],
   nodnok_page_remove: function () {
-    NodnokPage.closeMenu(false);
+    NodnokPage.removeMenu();
     if (NodnokPage.form) NodnokPage.form.remove();
     NodnokPage.form = null;
     NodnokPage.controls = {};
@@ -642,12 +670,12 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_menu__deps: ['$NodnokPage'],
-  nodnok_page_menu: function (id, captions, enabled, count) {
-    NodnokPage.closeMenu(false);
+  nodnok_page_menu: function (id, under, captions, enabled, count) {
+    NodnokPage.removeMenu();
     var menu = document.createElement('div');
     menu.className = 'menu';
     menu.setAttribute('role', 'menu');
-    menu.nodnokReturn = document.activeElement;
+    menu.nodnokId = id;
     var items = [];
     for (var i = 0; i < count; i++) {
       var item = document.createElement('button');
@@ -656,10 +684,7 @@ mergeInto(LibraryManager.library, {
       item.textContent = UTF8ToString(HEAP32[(captions >> 2) + i]);
       item.disabled = !HEAP8[enabled + i];
       (function (index) {
-        item.addEventListener('click', function () {
-          NodnokPage.closeMenu(true);
-          NodnokPage.call(function () { _nodnok_page_menu_chosen(id, index); });
-        });
+        item.addEventListener('click', function () { NodnokPage.closeMenu(index); });
       })(i);
       items.push(item);
       menu.append(item);
@@ -672,10 +697,13 @@ mergeInto(LibraryManager.library, {
         if (live.length) live[(at + (e.key === 'ArrowDown' ? 1 : -1) + live.length) % live.length].focus();
       } else if (e.key === 'Tab') {
         e.preventDefault();
-        NodnokPage.closeMenu(true);
+        NodnokPage.closeMenu(-1);
       }
     });
-    var at = NodnokPage.menuAt || [0, 0];
+    // Under the control the program names, else where the pointer asked for it.
+    var below = NodnokPage.controls[under];
+    var place = below ? below.getBoundingClientRect() : null;
+    var at = place ? [place.left, place.bottom] : NodnokPage.menuAt || [0, 0];
     menu.style.left = (at[0] + window.scrollX) + 'px';
     menu.style.top = (at[1] + window.scrollY) + 'px';
     document.body.append(menu);
@@ -706,12 +734,12 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_box__deps: ['$NodnokPage'],
-  nodnok_page_box: function (caption, before, isolated, after) {
+  nodnok_page_box: function (caption, before, isolated, after, ok) {
     // The box takes the reader now; what was announced before it is not news after it.
     if (NodnokPage.announcer) NodnokPage.announcer.textContent = '';
     var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
       : NodnokPage.text(before) + NodnokPage.text(after);
-    var box = { caption: NodnokPage.text(caption), text: text };
+    var box = { caption: NodnokPage.text(caption), text: text, ok: NodnokPage.text(ok) };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
   },
@@ -720,11 +748,6 @@ mergeInto(LibraryManager.library, {
   nodnok_page_focused: function () {
     var active = document.activeElement;
     return active && active.nodnokId && NodnokPage.form && NodnokPage.form.contains(active) ? active.nodnokId : 0;
-  },
-
-  nodnok_page_focus_after_box__deps: ['$NodnokPage'],
-  nodnok_page_focus_after_box: function (id) {
-    NodnokPage.returnTo = NodnokPage.controls[id] || null;
   },
 
   // What the interaction layer asks: the focus on a control, an edit's whole text selected, a
@@ -743,6 +766,15 @@ mergeInto(LibraryManager.library, {
   nodnok_page_pressed: function (id, down) {
     var control = NodnokPage.controls[id];
     if (control) control.classList.toggle('pressed', !!down);
+  },
+  // A live region speaks what is added to it: its caption put in again is heard again.
+  nodnok_page_announce__deps: ['$NodnokPage'],
+  nodnok_page_announce: function (id) {
+    var label = NodnokPage.controls[id];
+    if (!label) return;
+    var text = label.textContent;
+    label.textContent = '';
+    label.append(text);
   },
 
   nodnok_page_end__deps: ['$NodnokPage'],
