@@ -57,6 +57,7 @@ class FirefoxActions:
         self.driver = driver
         self.steps = []
         self.clicks = []
+        self.at = [0, 0]
 
     def send_keys(self, *keys):
         for key in keys:
@@ -72,13 +73,31 @@ class FirefoxActions:
         self.steps.append({'up': key_name(key)})
         return self
 
-    def context_click(self, element):
-        self.clicks.append(element)
+    def _centre(self, element):
+        return self.driver.execute_script(
+            'var r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]', element)
+
+    def move_to_element_with_offset(self, element, x, y):
+        # From the element's centre, as selenium's W3C actions have it.
+        centre = self._centre(element)
+        self.at = [centre[0] + x, centre[1] + y]
         return self
 
+    def click(self, element=None, count=1, button='left'):
+        if element is not None:
+            self.at = self._centre(element)
+        self.clicks.append({'x': self.at[0], 'y': self.at[1], 'count': count, 'button': button})
+        return self
+
+    def double_click(self, element=None):
+        return self.click(element, count=2)
+
+    def context_click(self, element=None):
+        return self.click(element, button='right')
+
     def perform(self):
-        for element in self.clicks:
-            element._op('rightclick')
+        if self.clicks:
+            self.driver.call('mouse', clicks=self.clicks)
         if self.steps:
             self.driver.call('keys', steps=self.steps)
 

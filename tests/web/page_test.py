@@ -529,9 +529,9 @@ def check_keys(page, table, f):
 
 
 # What the page did during a sequence, recorded in it: the error boxes made and the most up at
-# once, each result box's announcements (a change of a live region's text, one for each batch of
-# changes that puts text in it, as a screen reader is told of them), and every contextmenu event
-# with whether the page held the browser's own menu back.
+# once, each result box's announcements (a change of the page's live region to words that begin
+# with the box's name, one for each batch of changes, as a screen reader is told of them), and
+# every contextmenu event with whether the page held the browser's own menu back.
 SEQUENCE_WATCH = """
 var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
 new MutationObserver(function (records) {
@@ -541,11 +541,14 @@ new MutationObserver(function (records) {
   w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
 }).observe(document.body, {childList: true});
 document.querySelectorAll('#form [role=status]').forEach(function (box) {
-  var name = box.getAttribute('aria-label');
-  w.announced[name] = 0;
-  new MutationObserver(function (records) {
-    if (records.some(function (r) { return r.addedNodes.length > 0; }) && box.textContent) w.announced[name]++;
-  }).observe(box, {childList: true, characterData: true, subtree: true});
+  w.announced[box.getAttribute('aria-label')] = 0;
+});
+document.querySelectorAll('[aria-live=polite]').forEach(function (region) {
+  new MutationObserver(function () {
+    Object.keys(w.announced).forEach(function (name) {
+      if (region.textContent.indexOf(name + ' ') === 0) w.announced[name]++;
+    });
+  }).observe(region, {childList: true, characterData: true, subtree: true});
 });
 window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPrevented); });
 """
@@ -563,6 +566,8 @@ def sequence_keys(page, keys_and_pauses):
                 for kind in ('rawKeyDown', 'keyUp'):
                     page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                         'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
+            elif page.engine == 'firefox':
+                page.driver.call('keys', steps=[{'press': 'ContextMenu'}])
             else:
                 subprocess.run(['xdotool', 'key', 'Menu'], check=True)
             continue
@@ -572,17 +577,17 @@ def sequence_keys(page, keys_and_pauses):
 def sequence_step(page, verb, what, expect_box):
     driver = page.driver
     if verb == 'type':
-        ActionChains(driver).send_keys(what).perform()
+        actions(driver).send_keys(what).perform()
     elif verb == 'click' and what == 'background':
         # A point of the client area that no control covers, from the form's centre.
         form = driver.find_element(By.ID, 'form')
-        ActionChains(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
+        actions(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
     elif verb == 'click':
-        ActionChains(driver).click(page.control(what)).perform()
+        actions(driver).click(page.control(what)).perform()
     elif verb == 'dblclick':
-        ActionChains(driver).double_click(page.control(what)).perform()
+        actions(driver).double_click(page.control(what)).perform()
     elif verb == 'rightclick':
-        ActionChains(driver).context_click(page.control(what)).perform()
+        actions(driver).context_click(page.control(what)).perform()
     elif verb == 'invoke':
         driver.execute_script('arguments[0].click()', page.control(what))
     elif verb == 'choose':
@@ -714,20 +719,27 @@ def check_layout_keys(page, f):
 
 
 def check_live_regions_atspi(page, table, f):
-    """WebKitGTK's accessibility tree over AT-SPI, as Orca reads it: each result box a polite,
-    atomic live region, so its name is read with each result."""
+    """WebKitGTK's accessibility tree over AT-SPI, as Orca reads it: each result box a status
+    that is no live region itself, and the page's one polite live region telling the result with
+    its box's name."""
     import pyatspi
     page.open()
     page.type_into('Edit1', '12')
     page.type_into('Edit2', '18')
     page.press('BitBtn1')
     boxes = {row['accessible']: None for row in table['page']['controls'] if row['role'] == 'status'}
+    told = []
     end = time.time() + 10
-    while time.time() < end and None in boxes.values():
+    while time.time() < end and (None in boxes.values() or not told):
+        told = []
+
         def walk(node, depth):
             try:
+                attributes = sorted(a for a in node.getAttributes() if a.split(':')[0] in ('live', 'atomic'))
                 if node.name in boxes:
-                    boxes[node.name] = sorted(a for a in node.getAttributes() if a.split(':')[0] in ('live', 'atomic'))
+                    boxes[node.name] = attributes
+                elif 'live:polite' in attributes:
+                    told.append(node.queryText().getText(0, -1))
                 for i in range(node.childCount if depth < 40 else 0):
                     walk(node.getChildAtIndex(i), depth + 1)
             except Exception:  # a node gone while it is read: the next walk reads it again
@@ -735,7 +747,8 @@ def check_live_regions_atspi(page, table, f):
         walk(pyatspi.Registry.getDesktop(0), 0)
         time.sleep(0.2)
     for name, attributes in boxes.items():
-        f.equal('AT-SPI %s: a polite, atomic live region' % name, attributes, ['atomic:true', 'live:polite'])
+        f.equal('AT-SPI %s: no live region itself' % name, attributes, ['atomic:true', 'live:off'])
+    f.equal('AT-SPI: the one live region tells the result with its box', told, ['Результат НОД 6'])
 
 
 def check_closing(driver_for, site, engine, table, f):

@@ -110,6 +110,13 @@ const commands = {
     }
     return null;
   },
+  // Clicks at points of the viewport, in order: {x, y, count, button}.
+  async mouse(request) {
+    for (const click of request.clicks) {
+      await page.mouse.click(click.x, click.y, { count: click.count, button: click.button });
+    }
+    return null;
+  },
   async screenshot() {
     return page.screenshot({ encoding: 'base64' });
   },
