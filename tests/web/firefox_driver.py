@@ -139,19 +139,25 @@ class FirefoxDriver:
     def set_script_timeout(self, seconds):
         self.call('timeout', ms=int(seconds * 1000))
 
+    def _value(self, value):
+        if isinstance(value, dict) and set(value) == {'element'}:
+            return FirefoxElement(self, value)
+        return value
+
     def execute_script(self, script, *args):
-        return self.call('exec', body=script, args=self._arguments(args), **{'async': False})
+        return self._value(self.call('exec', body=script, args=self._arguments(args), **{'async': False}))
 
     def execute_async_script(self, script, *args):
-        return self.call('exec', body=script, args=self._arguments(args), **{'async': True})
+        return self._value(self.call('exec', body=script, args=self._arguments(args), **{'async': True}))
 
-    def find_elements(self, by, css):
+    def find_elements(self, by, value):
+        css = '#' + value if by == 'id' else value  # By.ID, else By.CSS_SELECTOR
         return [FirefoxElement(self, ref) for ref in self.call('find', css=css)]
 
-    def find_element(self, by, css):
-        found = self.find_elements(by, css)
+    def find_element(self, by, value):
+        found = self.find_elements(by, value)
         if not found:
-            raise NoSuchElementException(css)
+            raise NoSuchElementException(value)
         return found[0]
 
     def get_screenshot_as_png(self):

@@ -557,7 +557,7 @@ window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPr
 def sequence_keys(page, keys_and_pauses):
     """Keys as the table spells them, each after its pause in seconds, in one go: the Menu key,
     which WebDriver has no name for, through the engine's own input (DevTools in Chromium, the X
-    server in WebKitGTK)."""
+    server in WebKitGTK), or in Firefox as key events the page makes."""
     for spelled, pause in keys_and_pauses:
         time.sleep(pause)
         *modifiers, key = spelled.split('+')
@@ -567,7 +567,14 @@ def sequence_keys(page, keys_and_pauses):
                     page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                         'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
             elif page.engine == 'firefox':
-                page.driver.call('keys', steps=[{'press': 'ContextMenu'}])
+                # WebDriver has no Menu key: its key down and up, made by the page at the focused
+                # element (without the contextmenu event the browser itself would add).
+                page.driver.execute_script("""
+                    var at = document.activeElement || document.body;
+                    ['keydown', 'keyup'].forEach(function (type) {
+                      at.dispatchEvent(new KeyboardEvent(type, {key: 'ContextMenu', code: 'ContextMenu', bubbles: true,
+                                                                cancelable: true}));
+                    });""")
             else:
                 subprocess.run(['xdotool', 'key', 'Menu'], check=True)
             continue

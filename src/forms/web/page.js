@@ -698,6 +698,11 @@ mergeInto(LibraryManager.library, {
       } else if (e.key === 'Tab') {
         e.preventDefault();
         NodnokPage.closeMenu(-1);
+      } else if ((e.key === 'Enter' || e.key === ' ') && at >= 0) {
+        // The item chosen by the program's own keys, not by the engine's activation of a button,
+        // which not every engine gives a key the same way.
+        e.preventDefault();
+        NodnokPage.closeMenu(items.indexOf(live[at]));
       }
     });
     // Under the control the program names, else where the pointer asked for it.

@@ -75,9 +75,15 @@ const commands = {
     scriptTimeout = request.ms;
     return null;
   },
+  // A script's value as JSON, or an element it returns as {"element": N}.
   async exec(request) {
-    const run = page.evaluate(pageFunction(request.body, request.async), ...request.args.map(take));
-    if (!request.async) return run;
+    const run = page.evaluateHandle(pageFunction(request.body, request.async), ...request.args.map(take))
+      .then(async (handle) => {
+        if (handle.asElement()) return keep(handle.asElement());
+        const value = await handle.jsonValue();
+        await handle.dispose();
+        return value;
+      });
     let timer;
     const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('script timeout')), scriptTimeout); });
     try {
