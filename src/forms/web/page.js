@@ -42,6 +42,9 @@ mergeInto(LibraryManager.library, {
       });
     },
     text: function (ptr) { return ptr ? UTF8ToString(ptr) : ''; },
+    // A text of the window in English inside the Russian page (Close): Latin letters, and
+    // nothing beyond ASCII. A reader speaks it in English when it is marked so.
+    english: function (text) { return /[A-Za-z]/.test(text) && !/[^\x00-\x7f]/.test(text); },
     css: function (rgb) {
       return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
     },
@@ -346,6 +349,8 @@ mergeInto(LibraryManager.library, {
       NodnokPage.boxOpen = true;
       var dialog = document.createElement('dialog');
       dialog.className = 'errorbox';
+      // Its texts are the program's English messages (and OK); the page around it is Russian.
+      dialog.lang = 'en';
       dialog.setAttribute('role', 'alertdialog');
       dialog.setAttribute('aria-modal', 'true');
       var caption = document.createElement('div');
@@ -378,12 +383,14 @@ mergeInto(LibraryManager.library, {
       var close = function () {
         if (done) return;
         done = true;
-        dialog.close();
-        dialog.remove();
-        if (NodnokPage.form) NodnokPage.form.inert = false;
+        // The focus goes straight back to the form's control as the box goes: never through the
+        // page's body, which a reader would take for a new page.
         NodnokPage.boxOpen = false;
-        // The program gives the focus back, and shows the next box if one waits.
+        dialog.close();
+        // The program gives the focus back, and shows the next box if one waits; then the box
+        // goes.
         NodnokPage.call(function () { _nodnok_page_box_closed(); });
+        dialog.remove();
         var next = NodnokPage.boxes.shift();
         if (next) NodnokPage.openBox(next);
         else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
@@ -409,8 +416,8 @@ mergeInto(LibraryManager.library, {
           message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
         }
       });
+      // Modal: the rest of the page is inert while it is up (showModal makes it so).
       document.body.append(dialog);
-      if (NodnokPage.form) NodnokPage.form.inert = true;
       dialog.showModal();
       NodnokPage.sizeText(message);
       if (message.scrollHeight > message.clientHeight + 1) message.tabIndex = 0;
@@ -451,6 +458,16 @@ mergeInto(LibraryManager.library, {
     NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
     document.title = NodnokPage.text(caption);
+    // What the reader is told of each command's result: a polite live region outside the form
+    // (which an error box makes inert), holding only the newest news, and emptied whenever a box
+    // comes, so nothing is read again after it.
+    var announcer = document.createElement('div');
+    announcer.className = 'offscreen';
+    announcer.setAttribute('role', 'status');
+    announcer.setAttribute('aria-live', 'polite');
+    announcer.setAttribute('aria-atomic', 'true');
+    document.body.append(announcer);
+    NodnokPage.announcer = announcer;
     NodnokPage.form = form;
     NodnokPage.controls = {};
     NodnokPage.order = [];
@@ -509,10 +526,12 @@ mergeInto(LibraryManager.library, {
     label.nodnokId = id;
     var accessibleName = NodnokPage.text(name);
     if (live) {
-      // Announced with its name after each command, wherever the focus is.
+      // A result: a status whose name says which, told to the reader by the page's own
+      // announcer (nodnok_page_announce), each time a command gives it, wherever the focus is.
+      // Not a live region itself, which a reader would read again whenever it came back to the
+      // page (after each error box), and never for a result that is the same as before.
       label.setAttribute('role', 'status');
-      label.setAttribute('aria-live', 'polite');
-      label.setAttribute('aria-atomic', 'true');
+      label.setAttribute('aria-live', 'off');
       label.setAttribute('aria-label', accessibleName);
       // A long press on a touch screen opens the same menu.
       var timer = 0;
@@ -534,6 +553,7 @@ mergeInto(LibraryManager.library, {
       label.setAttribute('aria-label', accessibleName);
     }
     label.textContent = NodnokPage.text(text);
+    if (!live && NodnokPage.english(label.textContent)) label.lang = 'en';
     if (background >= 0) label.style.backgroundColor = NodnokPage.css(background);
     NodnokPage.font(label, NodnokPage.text(family), px, bold, color);
     NodnokPage.place(label, x, y, autosize ? -1 : w, autosize ? -1 : h);
@@ -550,6 +570,7 @@ mergeInto(LibraryManager.library, {
     button.tabIndex = -1;
     button.nodnokId = id;
     button.setAttribute('aria-label', NodnokPage.text(name));
+    if (NodnokPage.english(NodnokPage.text(name))) button.lang = 'en';
     var face = document.createElement('span');
     face.className = 'face';
     var label = document.createElement('span');
@@ -652,6 +673,17 @@ mergeInto(LibraryManager.library, {
     else control.removeAttribute('title');
   },
 
+  nodnok_page_announce__deps: ['$NodnokPage'],
+  nodnok_page_announce: function (id) {
+    var control = NodnokPage.controls[id], announcer = NodnokPage.announcer;
+    if (!control || !announcer) return;
+    // The same words as the last time end in a zero-width space, the one time and not the next:
+    // a reader takes the same words again for no news, and a command that ran is news.
+    var words = (control.getAttribute('aria-label') || '') + ' ' + control.textContent;
+    NodnokPage.told = NodnokPage.told === words ? words + '\u200b' : words;
+    announcer.textContent = NodnokPage.told;
+  },
+
   nodnok_page_menu__deps: ['$NodnokPage'],
   nodnok_page_menu: function (id, under, captions, enabled, count) {
     NodnokPage.removeMenu();
@@ -693,8 +725,9 @@ mergeInto(LibraryManager.library, {
     NodnokPage.menu = menu;
     // Kept inside the viewport, as a system menu keeps inside the screen.
     var rect = menu.getBoundingClientRect();
-    if (rect.right > window.innerWidth) menu.style.left = Math.max(0, window.innerWidth - rect.width + window.scrollX) + 'px';
-    if (rect.bottom > window.innerHeight) menu.style.top = Math.max(0, window.innerHeight - rect.height + window.scrollY) + 'px';
+    // Whole pixels, so a fraction of the menu's own size cannot put its edge past the viewport's.
+    if (rect.right > window.innerWidth) menu.style.left = Math.max(0, Math.floor(window.innerWidth - rect.width + window.scrollX)) + 'px';
+    if (rect.bottom > window.innerHeight) menu.style.top = Math.max(0, Math.floor(window.innerHeight - rect.height + window.scrollY)) + 'px';
     var first = items.filter(function (b) { return !b.disabled; })[0];
     if (first) first.focus();
   },
@@ -717,6 +750,8 @@ mergeInto(LibraryManager.library, {
 
   nodnok_page_box__deps: ['$NodnokPage'],
   nodnok_page_box: function (caption, before, isolated, after, ok) {
+    // The box takes the reader now; what was announced before it is not news after it.
+    if (NodnokPage.announcer) NodnokPage.announcer.textContent = '';
     var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
       : NodnokPage.text(before) + NodnokPage.text(after);
     var box = { caption: NodnokPage.text(caption), text: text, ok: NodnokPage.text(ok) };
