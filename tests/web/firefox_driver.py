@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 KEY_NAMES = {Keys.ENTER: 'Enter', Keys.RETURN: 'Enter', Keys.TAB: 'Tab', Keys.SPACE: ' ', Keys.ESCAPE: 'Escape',
              Keys.ARROW_UP: 'ArrowUp', Keys.ARROW_DOWN: 'ArrowDown', Keys.ARROW_LEFT: 'ArrowLeft',
              Keys.ARROW_RIGHT: 'ArrowRight', Keys.PAGE_UP: 'PageUp', Keys.PAGE_DOWN: 'PageDown', Keys.HOME: 'Home',
-             Keys.END: 'End', Keys.F4: 'F4', Keys.SHIFT: 'Shift', Keys.CONTROL: 'Control', Keys.ALT: 'Alt',
+             Keys.END: 'End', Keys.F4: 'F4', Keys.F10: 'F10', Keys.SHIFT: 'Shift', Keys.CONTROL: 'Control', Keys.ALT: 'Alt',
              Keys.BACKSPACE: 'Backspace', Keys.DELETE: 'Delete'}
 
 
@@ -73,12 +73,31 @@ class FirefoxActions:
         return self
 
     def context_click(self, element):
-        self.clicks.append(element)
+        self.clicks.append((element, 'rightclick', {}))
+        return self
+
+    def click(self, element=None):
+        if element is None:  # where move_to_element_with_offset put the pointer
+            element, x, y = self.at
+            box = self.driver.execute_script(
+                'var r = arguments[0].getBoundingClientRect(); return [r.width, r.height]', element)
+            self.clicks.append((element, 'clickat', {'x': box[0] / 2 + x, 'y': box[1] / 2 + y}))
+        else:
+            self.clicks.append((element, 'click', {}))
+        return self
+
+    def double_click(self, element):
+        self.clicks.append((element, 'dblclick', {}))
+        return self
+
+    # selenium's offset is from the element's centre; the click follows with click().
+    def move_to_element_with_offset(self, element, x, y):
+        self.at = (element, x, y)
         return self
 
     def perform(self):
-        for element in self.clicks:
-            element._op('rightclick')
+        for element, op, fields in self.clicks:
+            element._op(op, **fields)
         if self.steps:
             self.driver.call('keys', steps=self.steps)
 

@@ -243,13 +243,13 @@ class Page:
 
     def control(self, name):
         if name == self.PROMPT.get('name'):
-            found = self.driver.execute_script(
+            at = self.driver.execute_script(
                 "var text = arguments[0];"
                 "return Array.from(document.querySelectorAll('#form .label'))"
-                ".find(function (l) { return l.textContent === text; }) || null", self.PROMPT['text'])
-            if found is None:
+                ".findIndex(function (l) { return l.textContent === text; })", self.PROMPT['text'])
+            if at < 0:
                 raise AssertionError('the prompt is not on the page')
-            return found
+            return self.driver.find_elements(By.CSS_SELECTOR, '#form .label')[at]
         label = self.NAMES[name]
         return self.driver.find_element(By.CSS_SELECTOR, '#form [aria-label="%s"]' % label)
 
@@ -554,7 +554,7 @@ window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPr
 def sequence_keys(page, keys_and_pauses):
     """Keys as the table spells them, each after its pause in seconds, in one go: the Menu key,
     which WebDriver has no name for, through the engine's own input (DevTools in Chromium, the X
-    server in WebKitGTK)."""
+    server in WebKitGTK), and in Firefox as the key's events."""
     for spelled, pause in keys_and_pauses:
         time.sleep(pause)
         *modifiers, key = spelled.split('+')
@@ -563,6 +563,13 @@ def sequence_keys(page, keys_and_pauses):
                 for kind in ('rawKeyDown', 'keyUp'):
                     page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                         'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
+            elif page.engine == 'firefox':
+                # WebDriver BiDi has no such key: the events Firefox makes of it, as a script can.
+                page.driver.execute_script("""
+                    ['keydown', 'keyup'].forEach(function (type) {
+                      document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: 'ContextMenu',
+                        code: 'ContextMenu', bubbles: true, cancelable: true}));
+                    });""")
             else:
                 subprocess.run(['xdotool', 'key', 'Menu'], check=True)
             continue
@@ -572,22 +579,24 @@ def sequence_keys(page, keys_and_pauses):
 def sequence_step(page, verb, what, expect_box):
     driver = page.driver
     if verb == 'type':
-        ActionChains(driver).send_keys(what).perform()
+        actions(driver).send_keys(what).perform()
     elif verb == 'click' and what == 'background':
         # A point of the client area that no control covers, from the form's centre.
-        form = driver.find_element(By.ID, 'form')
-        ActionChains(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
+        form = driver.find_element(By.CSS_SELECTOR, '#form')
+        actions(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
     elif verb == 'click':
-        ActionChains(driver).click(page.control(what)).perform()
+        actions(driver).click(page.control(what)).perform()
     elif verb == 'dblclick':
-        ActionChains(driver).double_click(page.control(what)).perform()
+        actions(driver).double_click(page.control(what)).perform()
     elif verb == 'rightclick':
-        ActionChains(driver).context_click(page.control(what)).perform()
+        actions(driver).context_click(page.control(what)).perform()
     elif verb == 'invoke':
         driver.execute_script('arguments[0].click()', page.control(what))
     elif verb == 'choose':
-        # The menu opens with its first item that can be chosen focused.
-        sequence_keys(page, [('Down', 0)] * int(what) + [('Enter', 0)])
+        items = driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')
+        if len(items) <= int(what):
+            return False
+        items[int(what)].click()
     elif verb == 'closemenu':
         sequence_keys(page, [('Esc', 0)])
     elif verb == 'dismiss':

@@ -95,6 +95,9 @@ const commands = {
     switch (request.op) {
       case 'click': await handle.click(); return null;
       case 'rightclick': await handle.click({ button: 'right' }); return null;
+      case 'dblclick': await handle.click({ count: 2 }); return null;
+      // A click at a point of the element, from its top-left corner.
+      case 'clickat': await handle.click({ offset: { x: request.x, y: request.y } }); return null;
       case 'type': await handle.type(request.text); return null;
       case 'property': return handle.evaluate((e, name) => (name in e ? e[name] : e.getAttribute(name)), request.name);
       case 'text': return handle.evaluate((e) => e.innerText);
