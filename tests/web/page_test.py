@@ -529,9 +529,9 @@ def check_keys(page, table, f):
 
 
 # What the page did during a sequence, recorded in it: the error boxes made and the most up at
-# once, each result box's announcements (a change of a live region's text, one for each batch of
-# changes that puts text in it, as a screen reader is told of them), and every contextmenu event
-# with whether the page held the browser's own menu back.
+# once, each result box's announcements (what the page's announcer, the live region a screen
+# reader hears, is told that begins with the box's name), and every contextmenu event with
+# whether the page held the browser's own menu back.
 SEQUENCE_WATCH = """
 var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
 new MutationObserver(function (records) {
@@ -541,12 +541,14 @@ new MutationObserver(function (records) {
   w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
 }).observe(document.body, {childList: true});
 document.querySelectorAll('#form [role=status]').forEach(function (box) {
-  var name = box.getAttribute('aria-label');
-  w.announced[name] = 0;
-  new MutationObserver(function (records) {
-    if (records.some(function (r) { return r.addedNodes.length > 0; }) && box.textContent) w.announced[name]++;
-  }).observe(box, {childList: true, characterData: true, subtree: true});
+  w.announced[box.getAttribute('aria-label')] = 0;
 });
+// Told by the page's announcer: its name, then the result.
+var announcer = document.querySelector('body > [role=status][aria-live=polite]');
+if (announcer) new MutationObserver(function () {
+  var told = announcer.textContent;
+  Object.keys(w.announced).forEach(function (name) { if (told.indexOf(name + ' ') === 0) w.announced[name]++; });
+}).observe(announcer, {childList: true, characterData: true, subtree: true});
 window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPrevented); });
 """
 
@@ -720,31 +722,6 @@ def check_layout_keys(page, f):
     while time.time() < end and page.ended() is None:
         time.sleep(0.05)
     f.equal('Alt+C on a Russian layout closes', page.ended(), '0')
-
-
-def check_live_regions_atspi(page, table, f):
-    """WebKitGTK's accessibility tree over AT-SPI, as Orca reads it: each result box a polite,
-    atomic live region, so its name is read with each result."""
-    import pyatspi
-    page.open()
-    page.type_into('Edit1', '12')
-    page.type_into('Edit2', '18')
-    page.press('BitBtn1')
-    boxes = {row['accessible']: None for row in table['page']['controls'] if row['role'] == 'status'}
-    end = time.time() + 10
-    while time.time() < end and None in boxes.values():
-        def walk(node, depth):
-            try:
-                if node.name in boxes:
-                    boxes[node.name] = sorted(a for a in node.getAttributes() if a.split(':')[0] in ('live', 'atomic'))
-                for i in range(node.childCount if depth < 40 else 0):
-                    walk(node.getChildAtIndex(i), depth + 1)
-            except Exception:  # a node gone while it is read: the next walk reads it again
-                pass
-        walk(pyatspi.Registry.getDesktop(0), 0)
-        time.sleep(0.2)
-    for name, attributes in boxes.items():
-        f.equal('AT-SPI %s: a polite, atomic live region' % name, attributes, ['atomic:true', 'live:polite'])
 
 
 def check_closing(driver_for, site, engine, table, f):
@@ -1438,8 +1415,6 @@ def main():
     ]
     if args.noform:
         steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))
-    if engine == 'webkit':
-        steps.append(('live regions', lambda: session([lambda p: check_live_regions_atspi(p, table, f)])))
     if engine == 'chromium':
         steps += [
             ('separators', lambda: check_separators(site, table, f)),

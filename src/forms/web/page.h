@@ -47,8 +47,6 @@ int nodnok_page_focused();
 void nodnok_page_focus(int id);
 void nodnok_page_select_all(int id);
 void nodnok_page_pressed(int id, int down);
-// The result box of id tells assistive technology its name and caption again.
-void nodnok_page_announce(int id);
 // The program has ended: once every box is dismissed the page says so, with the exit code.
 void nodnok_page_end();
 char* nodnok_page_script_path();

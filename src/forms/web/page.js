@@ -782,15 +782,6 @@ mergeInto(LibraryManager.library, {
     var control = NodnokPage.controls[id];
     if (control) control.classList.toggle('pressed', !!down);
   },
-  // A live region speaks what is added to it: its caption put in again is heard again.
-  nodnok_page_announce__deps: ['$NodnokPage'],
-  nodnok_page_announce: function (id) {
-    var label = NodnokPage.controls[id];
-    if (!label) return;
-    var text = label.textContent;
-    label.textContent = '';
-    label.append(text);
-  },
 
   nodnok_page_end__deps: ['$NodnokPage'],
   nodnok_page_end: function () {
