@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 KEY_NAMES = {Keys.ENTER: 'Enter', Keys.RETURN: 'Enter', Keys.TAB: 'Tab', Keys.SPACE: ' ', Keys.ESCAPE: 'Escape',
              Keys.ARROW_UP: 'ArrowUp', Keys.ARROW_DOWN: 'ArrowDown', Keys.ARROW_LEFT: 'ArrowLeft',
              Keys.ARROW_RIGHT: 'ArrowRight', Keys.PAGE_UP: 'PageUp', Keys.PAGE_DOWN: 'PageDown', Keys.HOME: 'Home',
-             Keys.END: 'End', Keys.F4: 'F4', Keys.SHIFT: 'Shift', Keys.CONTROL: 'Control', Keys.ALT: 'Alt',
+             Keys.END: 'End', Keys.F4: 'F4', Keys.F10: 'F10', Keys.SHIFT: 'Shift', Keys.CONTROL: 'Control', Keys.ALT: 'Alt',
              Keys.BACKSPACE: 'Backspace', Keys.DELETE: 'Delete'}
 
 
@@ -57,7 +57,6 @@ class FirefoxActions:
         self.driver = driver
         self.steps = []
         self.clicks = []
-        self.at = [0, 0]
 
     def send_keys(self, *keys):
         for key in keys:
@@ -73,31 +72,32 @@ class FirefoxActions:
         self.steps.append({'up': key_name(key)})
         return self
 
-    def _centre(self, element):
-        return self.driver.execute_script(
-            'var r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]', element)
+    def context_click(self, element):
+        self.clicks.append((element, 'rightclick', {}))
+        return self
 
+    def click(self, element=None):
+        if element is None:  # where move_to_element_with_offset put the pointer
+            element, x, y = self.at
+            box = self.driver.execute_script(
+                'var r = arguments[0].getBoundingClientRect(); return [r.width, r.height]', element)
+            self.clicks.append((element, 'clickat', {'x': box[0] / 2 + x, 'y': box[1] / 2 + y}))
+        else:
+            self.clicks.append((element, 'click', {}))
+        return self
+
+    def double_click(self, element):
+        self.clicks.append((element, 'dblclick', {}))
+        return self
+
+    # selenium's offset is from the element's centre; the click follows with click().
     def move_to_element_with_offset(self, element, x, y):
-        # From the element's centre, as selenium's W3C actions have it.
-        centre = self._centre(element)
-        self.at = [centre[0] + x, centre[1] + y]
+        self.at = (element, x, y)
         return self
-
-    def click(self, element=None, count=1, button='left'):
-        if element is not None:
-            self.at = self._centre(element)
-        self.clicks.append({'x': self.at[0], 'y': self.at[1], 'count': count, 'button': button})
-        return self
-
-    def double_click(self, element=None):
-        return self.click(element, count=2)
-
-    def context_click(self, element=None):
-        return self.click(element, button='right')
 
     def perform(self):
-        if self.clicks:
-            self.driver.call('mouse', clicks=self.clicks)
+        for element, op, fields in self.clicks:
+            element._op(op, **fields)
         if self.steps:
             self.driver.call('keys', steps=self.steps)
 

@@ -243,13 +243,13 @@ class Page:
 
     def control(self, name):
         if name == self.PROMPT.get('name'):
-            found = self.driver.execute_script(
+            at = self.driver.execute_script(
                 "var text = arguments[0];"
                 "return Array.from(document.querySelectorAll('#form .label'))"
-                ".find(function (l) { return l.textContent === text; }) || null", self.PROMPT['text'])
-            if found is None:
+                ".findIndex(function (l) { return l.textContent === text; })", self.PROMPT['text'])
+            if at < 0:
                 raise AssertionError('the prompt is not on the page')
-            return found
+            return self.driver.find_elements(By.CSS_SELECTOR, '#form .label')[at]
         label = self.NAMES[name]
         return self.driver.find_element(By.CSS_SELECTOR, '#form [aria-label="%s"]' % label)
 
@@ -529,9 +529,9 @@ def check_keys(page, table, f):
 
 
 # What the page did during a sequence, recorded in it: the error boxes made and the most up at
-# once, each result box's announcements (a change of the page's live region to words that begin
-# with the box's name, one for each batch of changes, as a screen reader is told of them), and
-# every contextmenu event with whether the page held the browser's own menu back.
+# once, each result box's announcements (what the page's announcer, the live region a screen
+# reader hears, is told that begins with the box's name), and every contextmenu event with
+# whether the page held the browser's own menu back.
 SEQUENCE_WATCH = """
 var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
 new MutationObserver(function (records) {
@@ -543,13 +543,12 @@ new MutationObserver(function (records) {
 document.querySelectorAll('#form [role=status]').forEach(function (box) {
   w.announced[box.getAttribute('aria-label')] = 0;
 });
-document.querySelectorAll('[aria-live=polite]').forEach(function (region) {
-  new MutationObserver(function () {
-    Object.keys(w.announced).forEach(function (name) {
-      if (region.textContent.indexOf(name + ' ') === 0) w.announced[name]++;
-    });
-  }).observe(region, {childList: true, characterData: true, subtree: true});
-});
+// Told by the page's announcer: its name, then the result.
+var announcer = document.querySelector('body > [role=status][aria-live=polite]');
+if (announcer) new MutationObserver(function () {
+  var told = announcer.textContent;
+  Object.keys(w.announced).forEach(function (name) { if (told.indexOf(name + ' ') === 0) w.announced[name]++; });
+}).observe(announcer, {childList: true, characterData: true, subtree: true});
 window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPrevented); });
 """
 
@@ -557,7 +556,7 @@ window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPr
 def sequence_keys(page, keys_and_pauses):
     """Keys as the table spells them, each after its pause in seconds, in one go: the Menu key,
     which WebDriver has no name for, through the engine's own input (DevTools in Chromium, the X
-    server in WebKitGTK), or in Firefox as key events the page makes."""
+    server in WebKitGTK), and in Firefox as the key's events."""
     for spelled, pause in keys_and_pauses:
         time.sleep(pause)
         *modifiers, key = spelled.split('+')
@@ -567,13 +566,11 @@ def sequence_keys(page, keys_and_pauses):
                     page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                         'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
             elif page.engine == 'firefox':
-                # WebDriver has no Menu key: its key down and up, made by the page at the focused
-                # element (without the contextmenu event the browser itself would add).
+                # WebDriver BiDi has no such key: the events Firefox makes of it, as a script can.
                 page.driver.execute_script("""
-                    var at = document.activeElement || document.body;
                     ['keydown', 'keyup'].forEach(function (type) {
-                      at.dispatchEvent(new KeyboardEvent(type, {key: 'ContextMenu', code: 'ContextMenu', bubbles: true,
-                                                                cancelable: true}));
+                      document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: 'ContextMenu',
+                        code: 'ContextMenu', bubbles: true, cancelable: true}));
                     });""")
             else:
                 subprocess.run(['xdotool', 'key', 'Menu'], check=True)
@@ -587,7 +584,7 @@ def sequence_step(page, verb, what, expect_box):
         actions(driver).send_keys(what).perform()
     elif verb == 'click' and what == 'background':
         # A point of the client area that no control covers, from the form's centre.
-        form = driver.find_element(By.ID, 'form')
+        form = driver.find_element(By.CSS_SELECTOR, '#form')
         actions(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
     elif verb == 'click':
         actions(driver).click(page.control(what)).perform()
@@ -598,8 +595,10 @@ def sequence_step(page, verb, what, expect_box):
     elif verb == 'invoke':
         driver.execute_script('arguments[0].click()', page.control(what))
     elif verb == 'choose':
-        # The menu opens with its first item that can be chosen focused.
-        sequence_keys(page, [('Down', 0)] * int(what) + [('Enter', 0)])
+        items = driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')
+        if len(items) <= int(what):
+            return False
+        items[int(what)].click()
     elif verb == 'closemenu':
         sequence_keys(page, [('Esc', 0)])
     elif verb == 'dismiss':

@@ -226,6 +226,8 @@ mergeInto(LibraryManager.library, {
     // The layer's keys (input::Key): a key of KeyboardEvent.key, else a character's.
     keys: { Tab: 2, Enter: 3, ' ': 4, Spacebar: 4, Escape: 5, Esc: 5, ArrowLeft: 6, Left: 6, ArrowRight: 7,
             Right: 7, ArrowUp: 8, Up: 8, ArrowDown: 9, Down: 9, F4: 10, F10: 11, ContextMenu: 12, Apps: 12 },
+    // The control whose release by the pointer was the program's: its click follows.
+    released: 0,
     // Whether the context-menu key just seen was taken by the program ('taken') or left to the
     // browser ('left'): the contextmenu event the browser may send after it is then known.
     contextKey: null,
@@ -274,6 +276,8 @@ mergeInto(LibraryManager.library, {
       if (down && !inForm) return;
       var id = inForm ? NodnokPage.controlOf(e.target) : 0;
       var taken = NodnokPage.call(function () { return _nodnok_page_pointer(down ? 1 : 0, id, e.button, e.detail || 1); });
+      // The click the browser sends after this release is the pointer's, done with already.
+      if (!down) NodnokPage.released = taken && e.button === 0 ? id : 0;
       // Taken: the focus stays where the program puts it, and no text is selected. A button's
       // own focus on a press of another mouse button than the main one is the browser's, not a
       // push button's: never wanted either.
@@ -449,6 +453,7 @@ mergeInto(LibraryManager.library, {
     form.setAttribute('aria-label', NodnokPage.text(caption));
     form.style.width = width + 'px';
     form.style.height = height + 'px';
+    document.documentElement.style.setProperty('--form-width', width + 'px');
     form.style.backgroundColor = NodnokPage.css(background);
     NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
@@ -476,8 +481,15 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('contextmenu', NodnokPage.context);
     document.addEventListener('focusin', function (e) { NodnokPage.focusChanged(e, true); });
     document.addEventListener('focusout', function (e) { NodnokPage.focusChanged(e, false); });
+    // The window active again: the focus it gives back is where a script put it meanwhile, if one
+    // did (no focus event told of that while the window was not active).
     window.addEventListener('focus', function (e) {
-      if (e.target === window && !NodnokPage.ended) NodnokPage.call(function () { _nodnok_page_activated(); });
+      if (e.target !== window || NodnokPage.ended) return;
+      var id = NodnokPage.controlOf(document.activeElement);
+      NodnokPage.call(function () {
+        if (id) _nodnok_page_focus_changed(id);
+        _nodnok_page_activated();
+      });
     });
     // Esc closes the menu wherever the focus went; a press anywhere else dismisses it.
     document.addEventListener('keydown', function (e) {
@@ -579,10 +591,13 @@ mergeInto(LibraryManager.library, {
       });
     }
     NodnokPage.faces.observe(label);
-    // A click with no pointer behind it (a script's element.click(), an assistive tool's): the
-    // pointer's come as its presses and releases, and a key's own click is prevented.
+    // A click with no pointer behind it (a script's element.click() or its own click event, an
+    // assistive tool's): the pointer's came as its press and release, and a key's own click is
+    // prevented.
     button.addEventListener('click', function (e) {
-      if (e.detail !== 0 || NodnokPage.ended) return;
+      var pointer = NodnokPage.released === id;
+      NodnokPage.released = 0;
+      if (pointer || NodnokPage.ended) return;
       e.preventDefault();
       NodnokPage.call(function () { _nodnok_page_invoke(id); });
     });
@@ -772,6 +787,7 @@ mergeInto(LibraryManager.library, {
     var control = NodnokPage.controls[id];
     if (control) control.classList.toggle('pressed', !!down);
   },
+
   nodnok_page_end__deps: ['$NodnokPage'],
   nodnok_page_end: function () {
     NodnokPage.ended = true;

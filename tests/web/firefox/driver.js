@@ -101,6 +101,9 @@ const commands = {
     switch (request.op) {
       case 'click': await handle.click(); return null;
       case 'rightclick': await handle.click({ button: 'right' }); return null;
+      case 'dblclick': await handle.click({ count: 2 }); return null;
+      // A click at a point of the element, from its top-left corner.
+      case 'clickat': await handle.click({ offset: { x: request.x, y: request.y } }); return null;
       case 'type': await handle.type(request.text); return null;
       case 'property': return handle.evaluate((e, name) => (name in e ? e[name] : e.getAttribute(name)), request.name);
       case 'text': return handle.evaluate((e) => e.innerText);
@@ -113,13 +116,6 @@ const commands = {
       if (step.down) await page.keyboard.down(step.down);
       else if (step.up) await page.keyboard.up(step.up);
       else await page.keyboard.press(step.press);
-    }
-    return null;
-  },
-  // Clicks at points of the viewport, in order: {x, y, count, button}.
-  async mouse(request) {
-    for (const click of request.clicks) {
-      await page.mouse.click(click.x, click.y, { count: click.count, button: click.button });
     }
     return null;
   },
