@@ -779,8 +779,10 @@ mergeInto(LibraryManager.library, {
   },
   nodnok_page_select_all__deps: ['$NodnokPage'],
   nodnok_page_select_all: function (id) {
+    // An empty text has nothing to select, and selecting it would lay the page out at once (the
+    // first focus comes before the first frame).
     var control = NodnokPage.controls[id];
-    if (control && control.select) control.select();
+    if (control && control.select && control.value) control.select();
   },
   nodnok_page_pressed__deps: ['$NodnokPage'],
   nodnok_page_pressed: function (id, down) {
