@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/win32/errorbox.h"
 
+#include "forms/messages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -48,75 +50,51 @@ SIZE Measure(const std::wstring& text, HFONT font, int width)
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-bool NonSpacing(wchar_t c)
-{
-    WORD type = 0;
-    return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) != 0;
-}
-
-// Where the edit draws the character at an index of its (single) line: the width of what is before.
-int OffsetInLine(HWND edit, std::size_t index)
-{
-    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, index, 0)));
-}
-
-// The text in lines no wider than width as the edit draws them, joined by CR LF: broken after
-// the last space that fits, else after the last character that does; a surrogate pair stays
-// together and a mark with its base, and a line end of the text ends its line. Each line is
-// measured by the edit itself, one candidate line at a time, so the breaks fall where its font
-// puts them. The edit that shows them then never wraps: its own wrapping of a long paragraph
-// takes minutes under Wine for the 30,000 characters a window's edit holds.
+// The text in the lines the core breaks it into, joined by CR LF, each character measured in
+// the edit's font as the edit draws it (an edit adds nothing between characters). The edit that
+// shows them then never wraps: its own wrapping of a long paragraph takes minutes under Wine for
+// the 30,000 characters a window's edit holds. The text's own line ends (CR LF, a lone CR or LF)
+// end their lines.
 std::wstring BreakLines(HWND edit, const std::wstring& text, int width)
 {
-    std::wstring lines;
-    lines.reserve(text.size() + text.size() / 16);
-    std::size_t at = 0, last_fit = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find_first_of(L"\r\n", at);
-        const std::size_t paragraph_end = end == std::wstring::npos ? text.size() : end;
-        std::size_t fit_end = paragraph_end;
-        if (paragraph_end > at) {
-            // A candidate about twice the last line; widened while all of it fits.
-            std::size_t chunk = 0, low = 1;
-            for (std::size_t want = std::max<std::size_t>(2 * last_fit, 64);; want *= 2) {
-                chunk = std::min(paragraph_end - at, want);
-                // One more character tells where the candidate's last one ends.
-                const std::wstring candidate = text.substr(at, chunk) + L' ';
-                SetWindowTextW(edit, candidate.c_str());
-                // The most characters whose end stands within the width.
-                std::size_t high = chunk;
-                low = 1;
-                while (low < high) {
-                    const std::size_t mid = (low + high + 1) / 2;
-                    if (OffsetInLine(edit, mid) - OffsetInLine(edit, 0) <= width)
-                        low = mid;
-                    else
-                        high = mid - 1;
-                }
-                if (low < chunk || chunk == paragraph_end - at)
-                    break;
-            }
-            last_fit = low;
-            fit_end = at + low;
-            if (fit_end < paragraph_end) {
-                const std::size_t space = text.rfind(L' ', fit_end - 1);
-                if (space != std::wstring::npos && space > at)
-                    fit_end = space + 1;
-                else
-                    while (fit_end > at + 1 && (IS_LOW_SURROGATE(text[fit_end]) || NonSpacing(text[fit_end])))
-                        --fit_end;
-            }
+    std::u16string units;
+    units.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (c == L'\r') {
+            units += u'\n';
+            if (at + 1 < text.size() && text[at + 1] == L'\n')
+                ++at;
+        } else {
+            units += static_cast<char16_t>(c);
         }
+    }
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    const auto advance = [dc](char32_t c) {
+        wchar_t pair[2];
+        int length = 1;
+        if (c < 0x10000) {
+            pair[0] = static_cast<wchar_t>(c);
+        } else {
+            pair[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            pair[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            length = 2;
+        }
+        SIZE size{};
+        GetTextExtentPoint32W(dc, pair, length, &size);
+        return static_cast<double>(size.cx);
+    };
+    const std::vector<LineSpan> spans = forms::BreakLines(units, advance, width);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+
+    std::wstring lines;
+    lines.reserve(units.size() + 2 * spans.size());
+    for (const LineSpan& line : spans) {
         if (!lines.empty())
             lines += L"\r\n";
-        lines.append(text, at, fit_end - at);
-        at = fit_end;
-        if (at == paragraph_end && at < text.size()) {
-            // The text's own line end: CR LF, a lone CR or LF.
-            at += text.compare(at, 2, L"\r\n") == 0 ? 2 : 1;
-            if (at == text.size())
-                lines += L"\r\n";
-        }
+        lines.append(reinterpret_cast<const wchar_t*>(units.data()) + line.start, line.length);
     }
     return lines;
 }
