@@ -3,12 +3,12 @@
 #include "forms/win32/controls.h"
 
 #include "forms/dispatch.h"
+#include "forms/interaction.h"
 #include "forms/win32/accessible.h"
 #include "forms/win32/popupmenu.h"
 #include "forms/win32/text.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 
 namespace forms::win32 {
 
@@ -35,12 +35,6 @@ std::string WindowTextOf(HWND handle)
     const int got = GetWindowTextA(handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return text;
-}
-
-void AccessibleValue(HWND handle, const std::wstring& value)
-{
-    SetAccessibleProperty(handle, PROPID_ACC_VALUE, value);
-    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
 }
 
 // The tooltip's window class, from the common controls, loaded the first time a label has a
@@ -79,9 +73,11 @@ void RegisterLabelClass()
 
 // Edit
 
-WinEdit::WinEdit(HWND parent, int id, std::string name, const Look& look) : name_(std::move(name))
+WinEdit::WinEdit(HWND parent, int id, const model::Edit& edit, const Look& look) : name_(edit.name)
 {
-    Attach(MakeChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id, look, L""));
+    Attach(MakeChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id, look, L""),
+           std::make_unique<Accessibility>(Accessibility::Kind::Edit, WideFromUtf8(edit.accessible_name),
+                                           WideFromUtf8(edit.name), false));
 }
 
 void WinEdit::PopupMenu(std::vector<TMenuItem> items)
@@ -111,7 +107,9 @@ WinLabel::WinLabel(HWND parent, int id, const Look& look, COLORREF background, c
         look_.bounds.right = look_.bounds.left + measured.right;
         look_.bounds.bottom = look_.bounds.top + measured.bottom;
     }
-    Attach(MakeChild(kLabelClass, 0, 0, parent, id, look_, caption.c_str()));
+    Attach(MakeChild(kLabelClass, 0, 0, parent, id, look_, caption.c_str()),
+           std::make_unique<Accessibility>(Accessibility::Kind::Label, WideFromUtf8(label.accessible_name),
+                                           WideFromUtf8(label.name), label.announces_changes));
 }
 
 WinLabel::~WinLabel()
@@ -140,7 +138,7 @@ void WinLabel::ShowCaption(std::string_view text)
 void WinLabel::Announce()
 {
     if (announces_)
-        AccessibleValue(handle_, WideFromAnsi(Caption()));
+        accessibility_->Announce(handle_);
 }
 
 void WinLabel::SetHint(std::string_view text)
@@ -219,12 +217,14 @@ WinBitBtn::WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn&
                   ? -1
                   : static_cast<int>(
                       WideFromUtf8(std::string_view(button.caption.shown).substr(0, button.caption.marked)).size())),
-      glyph_(button.glyph), num_glyphs_(button.num_glyphs), layout_(button.layout), closes_(button.closes_window),
+      glyph_(button.glyph), num_glyphs_(button.num_glyphs), layout_(button.layout),
       mnemonic_(static_cast<wchar_t>(button.caption.mnemonic))
 {
     // The window text keeps its mark, which assistive technology reads as the button's key.
-    Attach(MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look,
-                     WideFromUtf8(button.caption.text).c_str()));
+    Attach(
+        MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look, WideFromUtf8(button.caption.text).c_str()),
+        std::make_unique<Accessibility>(Accessibility::Kind::Button, WideFromUtf8(button.accessible_name),
+                                        WideFromUtf8(button.name), false));
 }
 
 void WinBitBtn::PopupMenu(std::vector<TMenuItem> items)
@@ -241,12 +241,9 @@ void WinBitBtn::Command(WORD code)
 
 void WinBitBtn::Press()
 {
-    if (OnClick)
-        OnClick(this);
-    if (closes_) {
-        HWND window = GetAncestor(handle_, GA_ROOT);
-        SendMessageW(window, WM_CLOSE, 0, 0);
-    }
+    // The interaction layer runs the command, or the Close button's close, and has a command that
+    // succeeds announce its results.
+    input::Invoke(*this);
 }
 
 void WinBitBtn::UnderlineMarked(HDC dc, int x, int y) const

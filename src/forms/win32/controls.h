@@ -22,7 +22,7 @@ struct Look {
 
 class WinEdit final : public TEdit, public WindowControl {
 public:
-    WinEdit(HWND parent, int id, std::string name, const Look& look);
+    WinEdit(HWND parent, int id, const model::Edit& edit, const Look& look);
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
     std::string Text() const override;
@@ -80,7 +80,6 @@ private:
     std::optional<model::Picture> glyph_;
     int num_glyphs_;
     model::ButtonLayout layout_;
-    bool closes_;
     wchar_t mnemonic_ = 0;
 };
 

@@ -6,12 +6,9 @@
 #include "forms/dispatch.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
-#include "forms/win32/accessible.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/popupmenu.h"
 #include "forms/win32/wincontrol.h"
-
-#include <oleacc.h>
 
 #include <cwctype>
 
@@ -68,8 +65,6 @@ void TFormWindow::Show()
     ShowWindow(handle_, SW_SHOWNORMAL);
     UpdateWindow(handle_);
     SetForegroundWindow(handle_);
-    if (!accessible_names_.empty())
-        PostMessageW(handle_, kSetAccessibleNames, 0, 0);
 }
 
 void TFormWindow::Hide()
@@ -237,11 +232,6 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
         if (lparam == -1 && RunKeyboardPopup(reinterpret_cast<HWND>(wparam)))
             return 0;
         break;
-    case kSetAccessibleNames:
-        for (const auto& [control, name] : accessible_names_)
-            SetAccessibleProperty(control, PROPID_ACC_NAME, name);
-        accessible_names_.clear();
-        return 0;
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == &form_) {
             Minimize();

@@ -57,9 +57,6 @@ public:
 private:
     win32::WindowControl* FocusedControl() const;
 
-    // Posted to the window once it is shown.
-    static constexpr UINT kSetAccessibleNames = WM_APP + 1;
-
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
     void CreateFrame(const model::Form& form, int client_width, int client_height);
     TControl* MakeControl(const model::AnyControl& control, int id, const model::Scaling& scaled, HFONT form_font);
@@ -72,9 +69,6 @@ private:
     HBRUSH face_brush_ = nullptr;
     COLORREF face_ = 0;
     HWND saved_focus_ = nullptr;
-    // Accessible names, set once the window is shown (they need COM, which a start-up without a
-    // screen reader would otherwise wait for).
-    std::vector<std::pair<HWND, std::wstring>> accessible_names_;
 };
 
 } // namespace forms

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A control as a window: its handle, and what the form does with the messages it gets about it.
+// A control as a window: its handle, what the form does with the messages it gets about it, and
+// what the control answers assistive technology.
 #pragma once
 
+#include "forms/win32/accessible.h"
 #include "forms/win32/winapi.h"
+
+#include <memory>
 
 namespace forms::win32 {
 
@@ -25,8 +29,15 @@ public:
     static WindowControl* Of(HWND handle);
 
 protected:
-    void Attach(HWND handle);
+    // Takes the window as this control's, its accessible object answered as accessibility says.
+    void Attach(HWND handle, std::unique_ptr<Accessibility> accessibility);
     HWND handle_ = nullptr;
+    std::unique_ptr<Accessibility> accessibility_;
+
+private:
+    // In front of the window's own procedure: the answer to WM_GETOBJECT.
+    static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
+    WNDPROC own_proc_ = nullptr;
 };
 
 } // namespace forms::win32
