@@ -460,7 +460,7 @@ void OneEventFor(const std::vector<Event>& seen, HWND box, const wchar_t* box_na
                     Utf8(e.read.name).c_str(), Utf8(e.read.value).c_str());
     std::printf("%s\n", seen.empty() ? " none" : "");
     Check(seen.size() == 1, "exactly one live-region event", std::to_string(seen.size()) + " seen");
-    if (seen.size() != 1)
+    if (seen.empty())
         return;
     const Event& e = seen.front();
     Check(e.window == box && e.object == OBJID_CLIENT && e.child == CHILDID_SELF, "the event is the result box's");
@@ -492,6 +492,8 @@ void Results(Program& p)
                 const UiaValue value = UiaRead(box, kUiaValue);
                 if (value.text)
                     Equal(*value.text, want, "UI Automation reads the box's value");
+                else
+                    std::printf("note %s: UI Automation gives no value for the box\n", group.c_str());
             }
         }
         group = std::string("announced, ") + row.name;
