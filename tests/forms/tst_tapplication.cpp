@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -62,6 +63,7 @@ private slots:
     void ErrorBoxIsOwnedByTheActiveWindow();
     void ErrorBoxFitsTheScreen_data();
     void ErrorBoxFitsTheScreen();
+    void LongErrorBoxKeepsItsLayoutThroughAThemeChange();
     void RightToLeftTextStaysInsideTheSentence();
 
     void FormReferenceIsSetBeforeConstruction();
@@ -206,6 +208,41 @@ void TestTApplication::ErrorBoxIsOwnedByTheActiveWindow()
     QCOMPARE(watcher.boxes.front().owner.data(), form.widget());
 }
 
+namespace {
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What is wrong with how the box stands, if anything: each part inside the box, none over
+// another, a click on OK reaching OK, and the box wide enough for its caption in a title bar
+// with its buttons.
+QString LayoutFault(const ShownBox& box)
+{
+    const QString parts =
+        QStringLiteral(" (box %1, icon %2, text %3, OK %4)")
+            .arg(Describe(box.inside), Describe(box.icon_area), Describe(box.text_area), Describe(box.button));
+    if (!box.icon_shown || !box.inside.contains(box.icon_area))
+        return "the stop icon is not shown inside the box" + parts;
+    if (!box.inside.contains(box.text_area) || box.text_area.isEmpty())
+        return "the text is not inside the box" + parts;
+    if (!box.button_visible || !box.inside.contains(box.button))
+        return "OK is not inside the box" + parts;
+    if (box.text_area.intersects(box.icon_area) || box.text_area.intersects(box.button)
+        || box.icon_area.intersects(box.button))
+        return "parts of the box lie over each other" + parts;
+    if (!box.button_uncovered)
+        return "a click on OK does not reach OK" + parts;
+    const QFontMetrics metrics(QApplication::font());
+    const int title_bar_buttons = 3 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (box.inside.width() < metrics.horizontalAdvance(box.title) + title_bar_buttons)
+        return QStringLiteral("the caption \"%1\" has no room in a box %2 wide").arg(box.title).arg(box.inside.width());
+    return {};
+}
+
+} // namespace
+
 void TestTApplication::ErrorBoxFitsTheScreen_data()
 {
     QTest::addColumn<QString>("typed");
@@ -249,8 +286,8 @@ void TestTApplication::ErrorBoxFitsTheScreen()
                                                                .arg(box.frame.height())
                                                                .arg(box.available.width())
                                                                .arg(box.available.height())));
-    QVERIFY(box.button_visible);
-    QVERIFY(box.frame.contains(box.button));
+    const QString fault = LayoutFault(box);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(!box.view_lines.isEmpty(), scrolls);
     if (!scrolls)
         return;
@@ -264,6 +301,26 @@ void TestTApplication::ErrorBoxFitsTheScreen()
         QVERIFY(line.isEmpty() || !line.front().isLowSurrogate());
         QVERIFY(line.isEmpty() || line.front().category() != QChar::Mark_NonSpacing);
     }
+}
+
+void TestTApplication::LongErrorBoxKeepsItsLayoutThroughAThemeChange()
+{
+    // The box lays itself out anew when the desktop's theme changes while it is shown.
+    std::optional<ShownBox> after;
+    BoxWatcher watcher;
+    watcher.look = [&](QMessageBox* box) {
+        QEvent change(QEvent::ThemeChange);
+        QApplication::sendEvent(box, &change);
+        box->layout()->activate();
+        after = DescribeBox(box);
+    };
+    forms::RunHandler([&] { (void)calc::StrToInt(std::string(300, '1')); });
+    QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    QVERIFY(after.has_value());
+    QVERIFY(!after->view_lines.isEmpty());
+    const QString fault = LayoutFault(*after);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(after->inside.size(), watcher.boxes.front().inside.size());
 }
 
 void TestTApplication::RightToLeftTextStaysInsideTheSentence()

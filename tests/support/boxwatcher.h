@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,6 +32,10 @@ struct ShownBox {
     // Where it stood: the box with its frame, the screen's available area, the OK button.
     QRect frame, available, button;
     bool button_visible = false;
+    bool button_uncovered = false; // a click at the button's centre reaches the button
+    // On the screen too: the box's inside, the stop icon, and the text, in its label or its view.
+    QRect inside, icon_area, text_area;
+    bool icon_shown = false;
     // The text shown in a scrolling view instead of the label, one line a block; empty if none.
     QStringList view_lines;
     int view_text_width = 0;       // the room a line has in it
@@ -54,10 +59,23 @@ inline ShownBox DescribeBox(QMessageBox* box)
     }
     seen.frame = box->frameGeometry();
     seen.available = box->screen()->availableGeometry();
+    const auto on_screen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    seen.inside = on_screen(box);
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-        seen.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        seen.button = on_screen(ok);
         seen.button_visible = ok->isVisible();
+        seen.button_uncovered = box->childAt(ok->mapTo(box, ok->rect().center())) == ok;
     }
+    if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        seen.icon_area = on_screen(icon);
+        seen.icon_shown = icon->isVisible() && !icon->pixmap().isNull();
+    }
+    if (auto* view = box->findChild<QPlainTextEdit*>(QStringLiteral("nodnok_msgbox_text")))
+        seen.text_area = on_screen(view);
+    else if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        seen.text_area = on_screen(label);
     seen.format = box->textFormat();
     seen.icon = box->icon();
     for (QAbstractButton* button : box->buttons())

@@ -154,25 +154,64 @@ QPlainTextEdit* LongTextView(const QString& text, QWidget& box, const QRect& are
     return view;
 }
 
+// A message box that lays itself out anew, with its label, whenever its icon is set, and sets it
+// again on every change of style or of the desktop's theme: the view takes the label's place
+// again each time.
+class ErrorBox : public QMessageBox {
+public:
+    ErrorBox(const QString& caption, QWidget* owner)
+        : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner)
+    {
+    }
+
+    QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+    void ShowInsteadOfTheLabel(QWidget* view)
+    {
+        view_ = view;
+        PutTheViewInPlace();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QMessageBox::changeEvent(event);
+        PutTheViewInPlace();
+    }
+
+private:
+    void PutTheViewInPlace()
+    {
+        QLabel* label = Label();
+        if (view_ == nullptr || label == nullptr || layout() == nullptr || layout()->indexOf(label) < 0)
+            return;
+        delete layout()->replaceWidget(label, view_);
+        label->hide();
+        // Shown, the box fits its size to its parts again: setting the text format has it measure
+        // them anew without a new layout.
+        if (isVisible())
+            setTextFormat(textFormat());
+    }
+
+    QWidget* view_ = nullptr;
+};
+
 } // namespace
 
 void ShowMessageBox(const QString& caption, const QString& text, QWidget* owner)
 {
+    ErrorBox box(caption, owner);
     // Plain text, so an edit's "<b>" stays as typed.
-    QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    KeepClassicStopIcon(box);
     const QRect area = AvailableArea(owner);
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (FitsTheLabel(text, box.font(), area) || label == nullptr || box.layout() == nullptr) {
+    if (FitsTheLabel(text, box.font(), area) || box.Label() == nullptr || box.layout() == nullptr) {
         box.setText(text);
     } else {
-        QPlainTextEdit* view = LongTextView(text, box, area);
-        delete box.layout()->replaceWidget(label, view);
-        label->hide();
+        box.ShowInsteadOfTheLabel(LongTextView(text, box, area));
         // The button keeps the focus a message box gives it; Tab reaches the view to scroll it.
         box.button(QMessageBox::Ok)->setFocus();
     }
-    KeepClassicStopIcon(box);
     MarkModalForTheCompositor(box);
     box.exec();
 }
