@@ -155,7 +155,9 @@ std::pair<char32_t, std::size_t> Decode(std::string_view text, std::size_t at)
     return {c, size};
 }
 
-char32_t Lower(char32_t c)
+} // namespace
+
+char32_t MnemonicCase(char32_t c)
 {
     if (c >= U'A' && c <= U'Z')
         return c + (U'a' - U'A');
@@ -165,6 +167,8 @@ char32_t Lower(char32_t c)
         return U'ё';
     return c;
 }
+
+namespace {
 
 struct Reading {
     const desc::Document& document;
@@ -405,7 +409,7 @@ Caption ParseCaption(std::string_view text)
         if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
             if (text[i] != '&' && caption.mnemonic == 0) {
-                caption.mnemonic = Lower(Decode(text, i).first);
+                caption.mnemonic = MnemonicCase(Decode(text, i).first);
                 caption.marked = caption.shown.size();
             }
         }
@@ -510,6 +514,22 @@ Scaling ScalingFor(const Form& form, int measured_text_height)
     if (!form.text_height || measured_text_height <= 0 || measured_text_height == *form.text_height)
         return {};
     return {measured_text_height, *form.text_height};
+}
+
+RgbaImage GlyphCell(const Picture& picture, int cells, int index)
+{
+    RgbaImage cell;
+    cell.width = cells > 0 ? picture.width / cells : 0;
+    cell.height = picture.height;
+    cell.rgba.reserve(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(cell.height) * 4);
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = index * cell.width; x < (index + 1) * cell.width; ++x) {
+            const Rgb& p = picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)
+                                          + static_cast<std::size_t>(x)];
+            cell.rgba.insert(cell.rgba.end(),
+                             {p.red, p.green, p.blue, static_cast<std::uint8_t>(p == picture.transparent ? 0 : 255)});
+        }
+    return cell;
 }
 
 ButtonFace LayOutButtonFace(const Rect& client, Size cell, Size caption, ButtonLayout layout, bool pressed, int unit)

@@ -73,6 +73,9 @@ struct Caption {
     friend bool operator==(const Caption&, const Caption&) = default;
 };
 Caption ParseCaption(std::string_view text);
+// The case an accelerator is known by: a Latin or Cyrillic capital as its small letter, any other
+// character as it is.
+char32_t MnemonicCase(char32_t c);
 
 // The system colour a form is filled with.
 enum class FormColor { BtnFace, Window };
@@ -164,6 +167,15 @@ std::string DescriptionName(std::string_view description);
 
 // Reads an uncompressed 1-, 4-, 8- or 24-bit .bmp file's bytes; nullopt if they are not one.
 std::optional<Picture> ReadBmp(std::string_view bytes);
+
+// One cell of a glyph of `cells` equal cells across, as 8-bit RGBA rows, top first: the picture's
+// transparent colour fully clear, every other pixel opaque, so the face shows through exactly
+// there whatever the backend draws it on.
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba; // width * height * 4
+};
+RgbaImage GlyphCell(const Picture& picture, int cells, int index);
 
 // Laying the form out on a screen of another resolution, for a backend that does it itself
 // (one whose toolkit scales whole windows uses the design pixels as they are).

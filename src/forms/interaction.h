@@ -60,8 +60,8 @@ struct KeyEvent {
     // letter or a digit matches, whatever the user's layout types (Alt+C on a Russian layout,
     // whose key types "с", still presses Close).
     char physical = 0;
-    // Key::Character: the character the user's layout types with this key, lower case; 0 if
-    // none. An accelerator outside ASCII matches this.
+    // Key::Character: the character the user's layout types with this key and these modifiers,
+    // as typed; 0 if none. An accelerator outside ASCII matches it, in either case.
     char32_t typed = 0;
     // The key held down and repeated by the system.
     bool repeat = false;

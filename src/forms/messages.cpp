@@ -89,9 +89,18 @@ bool IsCombiningMark(char32_t c)
 std::vector<LineSpan> BreakLines(std::u16string_view text, const std::function<double(char32_t)>& advance, double width)
 {
     // A character's advance is asked once: a long text repeats few characters.
-    std::unordered_map<char32_t, double> known;
+    std::vector<double> plane0;
+    std::unordered_map<char32_t, double> beyond;
     const auto measured = [&](char32_t c) {
-        const auto [at, added] = known.try_emplace(c, 0.0);
+        if (c < 0x10000) {
+            if (plane0.empty())
+                plane0.assign(0x10000, -1.0);
+            double& known = plane0[c];
+            if (known < 0)
+                known = advance(c);
+            return known;
+        }
+        const auto [at, added] = beyond.try_emplace(c, 0.0);
         if (added)
             at->second = advance(c);
         return at->second;

@@ -37,6 +37,13 @@ using forms::Widget;
 
 namespace {
 
+// Where the button draws its caption, unpressed.
+QRect CaptionRect(const forms::QtBitBtn& button)
+{
+    const forms::model::Rect r = button.Face(false).caption;
+    return {r.x, r.y, r.width, r.height};
+}
+
 const QColor kCyan(128, 255, 255);
 // The dark theme's error icon: a light symbol, all of one colour, for a dark background.
 const QColor kThemeIcon(200, 200, 215);
@@ -261,7 +268,7 @@ void TestDarkTheme::ResultTextIsDarkOnCyan()
     for (forms::QtBitBtn* button : {Widget(form_->BitBtn1), Widget(form_->BitBtn3)}) {
         const QImage image = button->grab().toImage();
         const std::vector<QColor> ink =
-            Ink(image, button->CaptionRect(), classic_.color(QPalette::Active, QPalette::Button));
+            Ink(image, CaptionRect(*button), classic_.color(QPalette::Active, QPalette::Button));
         QVERIFY(!ink.empty());
         // The caption's ink, blended into the face: never lighter than the face.
         for (const QColor& pixel : ink)

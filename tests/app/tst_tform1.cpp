@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <private/qguiapplication_p.h>
@@ -137,9 +138,9 @@ QMessageBox::Icon IconOf(std::string_view name)
 Qt::Key QtKey(std::string_view name)
 {
     static const std::pair<std::string_view, Qt::Key> named[] = {
-        {"Tab", Qt::Key_Tab},    {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space},
-        {"Esc", Qt::Key_Escape}, {"Up", Qt::Key_Up},        {"Down", Qt::Key_Down},
-        {"Left", Qt::Key_Left},  {"Right", Qt::Key_Right},  {"F4", Qt::Key_F4},
+        {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Esc", Qt::Key_Escape},
+        {"Up", Qt::Key_Up},   {"Down", Qt::Key_Down},    {"Left", Qt::Key_Left},   {"Right", Qt::Key_Right},
+        {"F4", Qt::Key_F4},   {"F10", Qt::Key_F10},      {"Menu", Qt::Key_Menu},
     };
     for (const auto& [spelt, key] : named) {
         if (name == spelt)
@@ -148,6 +149,20 @@ Qt::Key QtKey(std::string_view name)
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
         return Qt::Key(Qt::Key_A + (name[0] - 'A'));
     return Qt::Key_unknown;
+}
+
+// A key of the table as Qt names it, with its modifiers.
+std::pair<Qt::Key, Qt::KeyboardModifiers> QtKeys(std::string_view keys)
+{
+    const behaviour::KeyParts parts = behaviour::SplitKey(keys);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, parts.shift);
+    modifiers.setFlag(Qt::ControlModifier, parts.ctrl);
+    modifiers.setFlag(Qt::AltModifier, parts.alt);
+    Qt::Key key = QtKey(parts.key);
+    if (key == Qt::Key_Tab && parts.shift)
+        key = Qt::Key_Backtab; // Qt names Shift+Tab a key of its own
+    return {key, modifiers};
 }
 
 const QString kCopy = Utf8(behaviour::kCopyItem);
@@ -185,6 +200,8 @@ private slots:
     void ErrorBoxes();
     void Keys_data();
     void Keys();
+    void Sequences_data();
+    void Sequences();
     void FocusReturnsAfterTheBox();
     void TwoErrorsInARow();
     void DoubleClickRunsTheCommandTwice();
@@ -242,16 +259,11 @@ void TestTForm1::WindowAsDesigned()
     QCOMPARE(Form()->objectName(), QStringLiteral("Form1"));
     QCOMPARE(Form()->windowTitle(), QStringLiteral("Вычислиние НОД и НОК"));
     QCOMPARE(Form()->size(), QSize(307, 300));
-    QCOMPARE(Form()->Color(), forms::TFormWindow::clBtnFace);
     QCOMPARE(Form()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
     QCOMPARE(Form()->font().pixelSize(), 11);
     QVERIFY(!Form()->font().bold() && !Form()->font().italic() && !Form()->font().underline());
     QCOMPARE(Form()->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
-    QCOMPARE(Form()->PixelsPerInch(), 96);
-    QCOMPARE(Form()->TextHeight(), std::optional(13));
-    // The stored position is kept but the window system places the window.
-    QCOMPARE(Form()->Left(), 626);
-    QCOMPARE(Form()->Top(), 146);
+    // The stored position is the model's (626, 146), but the window system places the window.
     QVERIFY(!Form()->testAttribute(Qt::WA_Moved));
     QCOMPARE(Form()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     // Sizeable: smaller leaves the controls where they are.
@@ -298,7 +310,6 @@ void TestTForm1::ControlsAsDesigned()
     }
     if (auto* label = qobject_cast<forms::QtLabel*>(control)) {
         QCOMPARE(label->text(), caption);
-        QCOMPARE(label->AutoSize(), geometry.size().isEmpty());
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     } else {
         QCOMPARE(qobject_cast<forms::QtEdit*>(control)->text(), caption);
@@ -318,19 +329,18 @@ void TestTForm1::ButtonsAsDesigned_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QKeySequence>("accelerator");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QSize>("glyph");
+    QTest::addColumn<QSize>("glyph"); // one cell of the two
     QTest::addColumn<int>("font_pixels");
     QTest::addColumn<QColor>("ink");
     QTest::addColumn<bool>("handler");
     const QColor text = QApplication::palette().color(QPalette::ButtonText);
-    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(32, 144, 89, 25) << "НОД" << QKeySequence() << int(TBitBtn::bkCustom)
-                             << QSize(32, 16) << 11 << text << true;
-    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(32, 200, 89, 25) << "НОК" << QKeySequence() << int(TBitBtn::bkCustom)
-                             << QSize(32, 16) << 11 << text << true;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(32, 144, 89, 25) << "НОД" << QKeySequence() << QSize(16, 16) << 11
+                             << text << true;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(32, 200, 89, 25) << "НОК" << QKeySequence() << QSize(16, 16) << 11
+                             << text << true;
     // "&Close": shown without its mark, the C its accelerator.
     QTest::newRow("BitBtn3") << "BitBtn3" << QRect(32, 256, 89, 25) << "Close" << QKeySequence(Qt::ALT | Qt::Key_C)
-                             << int(TBitBtn::bkClose) << QSize(36, 18) << 13 << QColor(128, 0, 0) << false;
+                             << QSize(18, 18) << 13 << QColor(128, 0, 0) << false;
 }
 
 void TestTForm1::ButtonsAsDesigned()
@@ -339,7 +349,6 @@ void TestTForm1::ButtonsAsDesigned()
     QFETCH(QRect, geometry);
     QFETCH(QString, shown);
     QFETCH(QKeySequence, accelerator);
-    QFETCH(int, kind);
     QFETCH(QSize, glyph);
     QFETCH(int, font_pixels);
     QFETCH(QColor, ink);
@@ -349,16 +358,14 @@ void TestTForm1::ButtonsAsDesigned()
     QCOMPARE(button->geometry(), geometry);
     QCOMPARE(button->text(), shown);
     QCOMPARE(button->shortcut(), accelerator);
-    QCOMPARE(int(button->Kind()), kind);
-    QCOMPARE(button->Layout(), TBitBtn::blGlyphRight);
-    QCOMPARE(button->Glyph().size(), glyph);
-    QCOMPARE(button->NumGlyphs(), 2);
+    const forms::model::ButtonFace face = button->Face(false);
+    QCOMPARE(QSize(face.glyph.width, face.glyph.height), glyph);
     QCOMPARE(button->font().pixelSize(), font_pixels);
     QVERIFY(!button->font().bold());
     QCOMPARE(button->palette().color(QPalette::ButtonText), ink);
     QCOMPARE(bool(button->OnClick), handler);
-    // Caption first, then the glyph, level with the result box beside it.
-    QVERIFY(button->GlyphRect().left() > button->CaptionRect().right());
+    // Caption first, then the glyph (blGlyphRight), level with the result box beside it.
+    QVERIFY(face.glyph.x > face.caption.x + face.caption.width - 1);
 }
 
 void TestTForm1::CreationOrderAndMembers()
@@ -574,15 +581,7 @@ void TestTForm1::Keys()
     on->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), on);
     BoxWatcher watcher;
-    const behaviour::KeyParts parts = behaviour::SplitKey(key.keys);
-    Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, parts.shift);
-    modifiers.setFlag(Qt::ControlModifier, parts.ctrl);
-    modifiers.setFlag(Qt::AltModifier, parts.alt);
-    Qt::Key pressed = QtKey(parts.key);
-    // Qt names Shift+Tab a key of its own.
-    if (pressed == Qt::Key_Tab && parts.shift)
-        pressed = Qt::Key_Backtab;
+    const auto [pressed, modifiers] = QtKeys(key.keys);
     QVERIFY2(pressed != Qt::Key_unknown, key.keys);
     QTest::keyClick(Window(), pressed, modifiers);
     auto* target = key.target[0] == '\0' ? nullptr : Form()->findChild<QWidget*>(Utf8(key.target));
@@ -611,6 +610,135 @@ void TestTForm1::Keys()
         QTRY_VERIFY(!Form()->isVisible());
         break;
     }
+}
+
+void TestTForm1::Sequences_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < std::size(behaviour::kSequences); ++i)
+        QTest::newRow(behaviour::kSequences[i].name) << int(i);
+}
+
+namespace {
+
+// The result box whose menu is open; empty for none of the program's (an edit's own may be).
+QString OpenBoxMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    auto* box = menu != nullptr ? qobject_cast<forms::QtLabel*>(menu->parentWidget()) : nullptr;
+    return box != nullptr ? box->objectName() : QString();
+}
+
+} // namespace
+
+void TestTForm1::Sequences()
+{
+    QFETCH(int, row);
+    const behaviour::Sequence& sequence = behaviour::kSequences[row];
+    // Shown and active: the first focus is the first of the tab order.
+    if (sequence.on[0] != '\0') {
+        Widget(form_->Edit1)->setText(Utf8(sequence.first));
+        Widget(form_->Edit2)->setText(Utf8(sequence.second));
+        auto* on = Form()->findChild<QWidget*>(Utf8(sequence.on));
+        QVERIFY(on != nullptr);
+        for (int i = 0; i < 8 && QApplication::focusWidget() != on; ++i)
+            QTest::keyClick(Window(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), on);
+    }
+    BoxWatcher watcher;
+    AnnouncementRecorder recorder;
+    const std::vector<behaviour::StepParts> steps = behaviour::SplitSteps(sequence.steps);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto& [verb, what] = steps[i];
+        const QString name = Utf8(what);
+        QWidget* control = Form()->findChild<QWidget*>(name);
+        const auto centre = [&] { return control->mapTo(Form(), control->rect().center()); };
+        if (verb == "key" && i + 1 < steps.size() && steps[i + 1].verb == "quick") {
+            // Both keys queued before the first is handled, as two 20 ms apart are.
+            QWidget* focused = QApplication::focusWidget();
+            for (std::string_view keys : {what, steps[i + 1].what}) {
+                const auto [key, modifiers] = QtKeys(keys);
+                QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+                QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+            }
+            QTest::qWait(50);
+            ++i;
+        } else if (verb == "key") {
+            const auto [key, modifiers] = QtKeys(what);
+            QVERIFY2(key != Qt::Key_unknown, sequence.steps);
+            QTest::keyClick(Window(), key, modifiers);
+        } else if (verb == "type") {
+            for (const QChar c : name)
+                QTest::keyClick(Window(), c.toLatin1());
+        } else if (verb == "click" && what == "background") {
+            QPoint empty;
+            for (int y = 5; y < Form()->height() && empty.isNull(); y += 5)
+                for (int x = 5; x < Form()->width() && empty.isNull(); x += 5)
+                    if (Form()->childAt(x, y) == nullptr)
+                        empty = QPoint(x, y);
+            QTest::mouseClick(Window(), Qt::LeftButton, {}, empty);
+        } else if (verb == "click") {
+            QTest::mouseClick(Window(), Qt::LeftButton, {}, centre());
+        } else if (verb == "dblclick") {
+            QTest::mouseDClick(Window(), Qt::LeftButton, {}, centre());
+        } else if (verb == "rightclick") {
+            QTest::mouseClick(Window(), Qt::RightButton, {}, centre());
+        } else if (verb == "invoke") {
+            // A screen reader's press action: Qt clicks the button once its press has been shown.
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+            QSignalSpy clicked(qobject_cast<QAbstractButton*>(control), &QAbstractButton::clicked);
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(clicked.wait(2000));
+        } else if (verb == "choose") {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (int down = 0; down <= std::stoi(std::string(what)); ++down)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else if (verb == "closemenu") {
+            QVERIFY(QApplication::activePopupWidget() != nullptr);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        } else if (verb == "dismiss") {
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr); // the watcher's OK
+        } else {
+            QFAIL(sequence.steps);
+        }
+    }
+    QCOMPARE(OpenBoxMenu(), Utf8(sequence.menu));
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        if (sequence.under[0] != '\0') {
+            auto* under = Form()->findChild<QWidget*>(Utf8(sequence.under));
+            QCOMPARE(menu->pos(), under->mapToGlobal(QPoint(0, under->height())));
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), Form());
+    QCOMPARE(QApplication::focusWidget(), Form()->findChild<QWidget*>(Utf8(sequence.focus)));
+    if (sequence.on[0] == '\0') {
+        QCOMPARE(Widget(form_->Edit1)->selectedText(), Widget(form_->Edit1)->text());
+    }
+    QCOMPARE(int(watcher.boxes.size()), sequence.boxes);
+    for (const ShownBox& box : watcher.boxes)
+        QCOMPARE(box.open_boxes, 1);
+    if (sequence.box[0] != '\0') {
+        auto* box = Form()->findChild<forms::QtLabel*>(Utf8(sequence.box));
+        QCOMPARE(box->text(), Utf8(sequence.result));
+        if (sequence.announced >= 0) {
+            std::vector<Announcement> shown = recorder.From(nullptr, QAccessible::ObjectShow);
+            std::erase_if(shown, [&](const Announcement& a) {
+                return a.role != QAccessible::Notification || a.name != box->accessibleName();
+            });
+            QCOMPARE(int(shown.size()), sequence.announced);
+        }
+    }
+    if (sequence.edit1[0] != '\0') {
+        QCOMPARE(Widget(form_->Edit1)->text(), Utf8(sequence.edit1));
+    }
+    QVERIFY(Form()->isVisible());
+    QTest::keyClick(Window(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!Form()->isVisible());
 }
 
 void TestTForm1::FocusReturnsAfterTheBox()
@@ -778,12 +906,13 @@ void TestTForm1::ResultBoxesAnnounceTheirValue_data()
     QTest::newRow("НОК, rounded form") << "2147483647"
                                        << "2147483646"
                                        << "BitBtn2" << false << "Label2";
+    // Asked again, the same result is heard again.
     QTest::newRow("НОД, same result again") << "12"
                                             << "18"
-                                            << "BitBtn1" << true << "";
+                                            << "BitBtn1" << true << "Label1";
     QTest::newRow("НОК, same result again") << "4"
                                             << "-6"
-                                            << "BitBtn2" << true << "";
+                                            << "BitBtn2" << true << "Label2";
     QTest::newRow("НОК, invalid text") << "12a"
                                        << "5"
                                        << "BitBtn2" << false << "";

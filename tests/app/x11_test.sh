@@ -126,23 +126,49 @@ fi
 # The keyboard's way to a result box's copy menu: the Menu key on НОД, which has the focus again,
 # opens the upper box's menu under that box (the X platform turns the key into the request).
 origin() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^[XY]=/ {printf "%s ", $2}'; }
-menu_under_upper() {
+# A window of the program's at x y of the main window's client area: a menu there.
+menu_at() {
   local w
   read -r wx wy <<<"$(origin "$win")"
   for w in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
     [ "$w" = "$win" ] && continue
-    [ "$(origin "$w")" = "$((wx + 128)) $((wy + 169)) " ] && return 0
+    [ "$(origin "$w")" = "$((wx + $1)) $((wy + $2)) " ] && return 0
   done
   return 1
 }
 sleep 0.2
 xdotool key Menu
-eventually menu_under_upper && pass "the Menu key on НОД opens a menu under the upper box" \
+eventually menu_at 128 169 && pass "the Menu key on НОД opens a menu under the upper box" \
   || fail "no menu under the upper box after the Menu key on НОД"
 xdotool key Escape
 sleep 0.2
 xdotool key alt+c
 expect_exit "Alt+C"
+
+# Real keys and clicks reach the program's rules: Shift+F10 on НОК opens the lower box's menu
+# under that box; a right click on НОД opens nothing of the program's; a click on the form's
+# background or on the prompt leaves the focus where it was, so that Alt+C still closes.
+# The program's visible windows besides the main one (Qt keeps a nameless helper among them).
+others() { xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null | grep -vx "$win" | sort; }
+if start; then
+  xdotool key Tab Tab Tab
+  sleep 0.2
+  xdotool key shift+F10
+  eventually menu_at 128 225 && pass "Shift+F10 on НОК opens a menu under the lower box" \
+    || fail "no menu under the lower box after Shift+F10 on НОК"
+  xdotool key Escape
+  sleep 0.2
+  before=$(others)
+  xdotool mousemove --window "$win" 76 156 click 3
+  sleep 0.5
+  [ "$(others)" = "$before" ] && pass "a right click on НОД opens no menu" || fail "a right click on НОД opened a window"
+  xdotool key Escape
+  xdotool mousemove --window "$win" 280 285 click 1
+  xdotool mousemove --window "$win" 60 22 click 1
+  sleep 0.2
+  xdotool key alt+c
+  expect_exit "Alt+C after clicks on the background and the prompt"
+fi
 
 start && { "$closer" "$win" || fail "could not send WM_DELETE_WINDOW"; expect_exit "WM_DELETE_WINDOW"; }
 start && { xdotool key alt+F4; expect_exit "Alt+F4"; }

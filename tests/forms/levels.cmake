@@ -5,18 +5,18 @@
 #     cmake -DDIR=src/forms -P levels.cmake
 set(level_0 ereaderror.h ereaderror.cpp messages.h messages.cpp win32/winapi.h qt/text.h dispatch.h dispatch.cpp qt/picture.h qt/picture.cpp
             qt/accessibility.h qt/displaycheck.h qt/displaycheck.cpp win32/text.cpp
-            win32/accessible.h win32/accessible.cpp web/page.h web/resources.h web/resources.cpp)
+            win32/accessible.h win32/accessible.cpp web/page.h embedded.h embedded.cpp)
 set(level_1 tcontrols.h interaction.h clipboard.h formmodel.h formpack.h backend.h qt/clipboard.cpp title.h title.cpp qt/apptitle.cpp
             qt/classiclook.h qt/classiclook.cpp qt/waylanddialog.h qt/waylanddialog.cpp qt/errorbox.h qt/errorbox.cpp
-            qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/popupmenu.cpp qt/qtcontrol.h win32/apphooks.h
+            qt/sessionend.h qt/sessionend.cpp qt/popupmenu.h qt/qtcontrol.h win32/apphooks.h
             win32/wincontrol.h win32/wincontrol.cpp)
-set(level_2 qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h
+set(level_2 headless/headless.h headless/tformwindow.h qt/popupmenu.cpp qt/input.h qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h
             qt/accessibility.cpp win32/controls.h win32/controls.cpp web/tformwindow.h)
 set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp formmodel.cpp formpack.cpp tools/packform.cpp
             qt/resources.cpp)
 set(level_4 tform.h qt/tform.cpp qt/qtwidgets.h)
-set(level_5 tapplication.h tapplication.cpp clipboard.cpp tform.cpp interaction.cpp qt/input.cpp qt/tformwindow.cpp qt/tapplication.cpp
-            web/application.cpp web/controls.cpp web/window.cpp)
+set(level_5 tapplication.h tapplication.cpp clipboard.cpp tform.cpp inputrules.cpp qt/input.cpp qt/tformwindow.cpp qt/tapplication.cpp
+            web/application.cpp web/controls.cpp web/window.cpp headless/headless.cpp)
 # The other backends keep the same levels among their own files (the page's are listed above).
 foreach(n RANGE 0 5)
   foreach(file IN LISTS level_${n})

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The image button: how caption and glyph are laid out and painted, which keys press it, and
-// what its stock kind does.
+// The image button: how caption and glyph are laid out and painted; and, on a form, that Qt's
+// keys and clicks reach the interaction layer as the layer's events, with Qt's own button
+// behaviour (its keys, shortcuts, arrow moves, click on release) playing no part.
 #include "forms/qt/tbitbtn.h"
 
 #include "../support/pixels.h"
 #include "forms/qt/tedit.h"
 #include "forms/tapplication.h"
+#include "testform.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -30,6 +35,19 @@ forms::model::Caption Parsed(const QString& text)
 // Pixels between caption and glyph.
 constexpr int kGap = 4;
 
+// Where the button draws its caption and its glyph, unpressed.
+QRect CaptionRect(const TBitBtn& button)
+{
+    const forms::model::Rect r = button.Face(false).caption;
+    return {r.x, r.y, r.width, r.height};
+}
+
+QRect GlyphRect(const TBitBtn& button)
+{
+    const forms::model::Rect r = button.Face(false).glyph;
+    return {r.x, r.y, r.width, r.height};
+}
+
 const QColor kOlive(128, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kGrey(127, 127, 127);
@@ -51,30 +69,21 @@ forms::model::Picture TwoCellGlyph()
     return picture;
 }
 
-// A window with an edit and three buttons, the arrangement the main window has.
+// A window with an edit and two buttons, for the looks.
 struct Window {
     QWidget widget;
     forms::QtEdit* edit = new forms::QtEdit(&widget);
     TBitBtn* first = new TBitBtn(&widget);
-    TBitBtn* second = new TBitBtn(&widget);
     TBitBtn* close = new TBitBtn(&widget);
-    std::vector<QWidget*> chain{edit, first, second, close};
-    int first_clicks = 0;
-    int second_clicks = 0;
 
     Window()
     {
         widget.resize(200, 200);
         edit->setGeometry(10, 10, 100, 21);
         first->setGeometry(10, 50, 89, 25);
-        second->setGeometry(10, 90, 89, 25);
         close->setGeometry(10, 130, 89, 25);
         first->SetCaption(Parsed(QStringLiteral("НОД")));
-        second->SetCaption(Parsed(QStringLiteral("НОК")));
         close->SetCaption(Parsed(QStringLiteral("&Close")));
-        close->SetKind(TBitBtn::bkClose);
-        first->OnClick = [this](forms::TObject*) { ++first_clicks; };
-        second->OnClick = [this](forms::TObject*) { ++second_clicks; };
     }
 
     bool Show()
@@ -83,6 +92,45 @@ struct Window {
         widget.activateWindow();
         return QTest::qWaitForWindowActive(&widget);
     }
+};
+
+// The test form (an edit, the command button "Go", a Close button), its window shown: what the
+// interaction layer gets from Qt on a real form. caption: the command button's text.
+struct Form {
+    QTemporaryDir dir;
+    std::unique_ptr<TTestForm> form;
+    std::vector<QWidget*> chain; // in tab order
+
+    explicit Form(const QString& caption = QStringLiteral("Go"))
+    {
+        QFile original(QStringLiteral(":/TTESTFORM.ui"));
+        if (!original.open(QIODevice::ReadOnly))
+            return;
+        QByteArray text = original.readAll();
+        text.replace("<string notr=\"true\">Go</string>",
+                     "<string notr=\"true\">" + caption.toHtmlEscaped().toUtf8() + "</string>");
+        const QString path = dir.filePath(QStringLiteral("TTESTFORM.ui"));
+        QFile copy(path);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size())
+            return;
+        copy.close();
+        const std::string saved = TTestForm::description;
+        TTestForm::description = path.toStdString();
+        form = std::make_unique<TTestForm>(nullptr);
+        TTestForm::description = saved;
+        chain = {form->edit(), form->button(), form->close_button()};
+    }
+
+    bool Show()
+    {
+        if (form == nullptr)
+            return false;
+        form->widget()->show();
+        form->widget()->activateWindow();
+        return QTest::qWaitForWindowActive(form->widget());
+    }
+    QWindow* Handle() const { return form->widget()->windowHandle(); }
+    bool Closed() const { return !form->widget()->isVisible(); }
 };
 
 } // namespace
@@ -115,6 +163,7 @@ private slots:
     void PlainLetterOnlyOnAButton_data();
     void PlainLetterOnlyOnAButton();
     void DoubleClickIsTwoClicks();
+    void ClickOnRelease();
 
     void CloseKind();
 };
@@ -126,12 +175,13 @@ void TestTBitBtn::GroupIsCentred_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("glyph");
     QTest::addColumn<int>("layout");
-    QTest::newRow("НОД, glyph right") << 89 << 25 << "НОД" << true << int(TBitBtn::blGlyphRight);
-    QTest::newRow("НОК, glyph right, even width") << 90 << 25 << "НОК" << true << int(TBitBtn::blGlyphRight);
-    QTest::newRow("glyph left") << 89 << 25 << "НОД" << true << int(TBitBtn::blGlyphLeft);
-    QTest::newRow("&Close, glyph right") << 89 << 26 << "&Close" << true << int(TBitBtn::blGlyphRight);
-    QTest::newRow("caption only") << 89 << 25 << "НОД" << false << int(TBitBtn::blGlyphRight);
-    QTest::newRow("narrow button") << 30 << 25 << "НОД" << true << int(TBitBtn::blGlyphRight);
+    QTest::newRow("НОД, glyph right") << 89 << 25 << "НОД" << true << int(forms::model::ButtonLayout::GlyphRight);
+    QTest::newRow("НОК, glyph right, even width")
+        << 90 << 25 << "НОК" << true << int(forms::model::ButtonLayout::GlyphRight);
+    QTest::newRow("glyph left") << 89 << 25 << "НОД" << true << int(forms::model::ButtonLayout::GlyphLeft);
+    QTest::newRow("&Close, glyph right") << 89 << 26 << "&Close" << true << int(forms::model::ButtonLayout::GlyphRight);
+    QTest::newRow("caption only") << 89 << 25 << "НОД" << false << int(forms::model::ButtonLayout::GlyphRight);
+    QTest::newRow("narrow button") << 30 << 25 << "НОД" << true << int(forms::model::ButtonLayout::GlyphRight);
 }
 
 void TestTBitBtn::GroupIsCentred()
@@ -145,12 +195,11 @@ void TestTBitBtn::GroupIsCentred()
     button.resize(width, height);
     button.SetCaption(Parsed(caption));
     if (glyph) {
-        button.SetGlyph(TwoCellGlyph());
-        button.SetNumGlyphs(2);
+        button.SetGlyph(TwoCellGlyph(), 2);
     }
-    button.SetLayout(TBitBtn::TButtonLayout(layout));
-    const QRect text = button.CaptionRect();
-    const QRect picture = button.GlyphRect();
+    button.SetLayout(forms::model::ButtonLayout(layout));
+    const QRect text = CaptionRect(button);
+    const QRect picture = GlyphRect(button);
     // The caption's box is as wide as the caption: its advance in whole pixels, widened at most
     // to the ink of a last letter that overhangs it (Д does on some faces).
     const QString shown = QString::fromStdString(Parsed(caption).shown);
@@ -164,7 +213,7 @@ void TestTBitBtn::GroupIsCentred()
     QRect group = text;
     if (glyph) {
         QCOMPARE(picture.size(), QSize(10, 8));
-        if (layout == TBitBtn::blGlyphRight)
+        if (layout == int(forms::model::ButtonLayout::GlyphRight))
             QCOMPARE(picture.left() - text.right() - 1, kGap);
         else
             QCOMPARE(text.left() - picture.right() - 1, kGap);
@@ -193,17 +242,16 @@ void TestTBitBtn::GlyphIsPaintedWithItsFaceShowingThrough()
     TBitBtn button(&window);
     button.setGeometry(0, 0, 89, 25);
     button.SetCaption(Parsed(QStringLiteral("НОД")));
-    button.SetGlyph(TwoCellGlyph());
-    button.SetNumGlyphs(2);
-    button.SetLayout(TBitBtn::blGlyphRight);
+    button.SetGlyph(TwoCellGlyph(), 2);
+    button.SetLayout(forms::model::ButtonLayout::GlyphRight);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage image = button.grab().toImage();
     const QRect red = Bounds(image, kRed);
-    QCOMPARE(red, QRect(button.GlyphRect().topLeft() + QPoint(2, 2), QSize(6, 4)));
+    QCOMPARE(red, QRect(GlyphRect(button).topLeft() + QPoint(2, 2), QSize(6, 4)));
     QVERIFY(!Contains(image, kOlive));
     QVERIFY(!Contains(image, kGrey));
-    QCOMPARE(image.pixelColor(button.GlyphRect().topLeft()), button.palette().color(QPalette::Button));
+    QCOMPARE(image.pixelColor(GlyphRect(button).topLeft()), button.palette().color(QPalette::Button));
 }
 
 void TestTBitBtn::PressedContentMovesOnePixel()
@@ -214,8 +262,7 @@ void TestTBitBtn::PressedContentMovesOnePixel()
     TBitBtn button(&window);
     button.setGeometry(0, 0, 89, 25);
     button.SetCaption(Parsed(QStringLiteral("НОД")));
-    button.SetGlyph(TwoCellGlyph());
-    button.SetNumGlyphs(2);
+    button.SetGlyph(TwoCellGlyph(), 2);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     focus_holder.setFocus();
@@ -293,13 +340,12 @@ void TestTBitBtn::DisabledButtonShowsTheSecondCell()
     QWidget window;
     TBitBtn button(&window);
     button.setGeometry(0, 0, 89, 25);
-    button.SetGlyph(TwoCellGlyph());
-    button.SetNumGlyphs(2);
+    button.SetGlyph(TwoCellGlyph(), 2);
     button.setEnabled(false);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage image = button.grab().toImage();
-    QCOMPARE(Bounds(image, kGrey), QRect(button.GlyphRect().topLeft() + QPoint(2, 2), QSize(6, 4)));
+    QCOMPARE(Bounds(image, kGrey), QRect(GlyphRect(button).topLeft() + QPoint(2, 2), QSize(6, 4)));
     QVERIFY(!Contains(image, kRed));
 }
 
@@ -344,7 +390,7 @@ void TestTBitBtn::MarkedCharacterIsUnderlined()
     {
         QPainter painter(&expected);
         painter.setFont(button.font());
-        button.style()->drawItemText(&painter, button.CaptionRect(),
+        button.style()->drawItemText(&painter, CaptionRect(button),
                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine,
                                      button.palette(), enabled, caption, QPalette::ButtonText);
     }
@@ -354,34 +400,38 @@ void TestTBitBtn::MarkedCharacterIsUnderlined()
 
 void TestTBitBtn::KeysThatPress_data()
 {
-    QTest::addColumn<int>("focus"); // index in the window's chain
+    QTest::addColumn<int>("focus"); // index in the form's tab order
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("first_clicks");
-    QTest::newRow("Enter on the button") << 1 << int(Qt::Key_Return) << 1;
-    QTest::newRow("keypad Enter on the button") << 1 << int(Qt::Key_Enter) << 1;
-    QTest::newRow("Space on the button") << 1 << int(Qt::Key_Space) << 1;
-    QTest::newRow("Esc on the button") << 1 << int(Qt::Key_Escape) << 0;
-    QTest::newRow("Esc on the Close button") << 3 << int(Qt::Key_Escape) << 0;
-    QTest::newRow("N on НОД: no accelerator") << 1 << int(Qt::Key_N) << 0;
-    QTest::newRow("Enter in the edit") << 0 << int(Qt::Key_Return) << 0;
-    QTest::newRow("keypad Enter in the edit") << 0 << int(Qt::Key_Enter) << 0;
-    QTest::newRow("Esc in the edit") << 0 << int(Qt::Key_Escape) << 0;
-    QTest::newRow("Enter on another button") << 2 << int(Qt::Key_Return) << 0;
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter on the button") << 1 << int(Qt::Key_Return) << 0 << 1 << false;
+    QTest::newRow("keypad Enter on the button") << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << false;
+    QTest::newRow("Space on the button") << 1 << int(Qt::Key_Space) << 0 << 1 << false;
+    QTest::newRow("Shift+Space on the button") << 1 << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 0 << false;
+    QTest::newRow("Esc on the button") << 1 << int(Qt::Key_Escape) << 0 << 0 << false;
+    QTest::newRow("Esc on the Close button") << 2 << int(Qt::Key_Escape) << 0 << 0 << false;
+    QTest::newRow("G on Go: no accelerator") << 1 << int(Qt::Key_G) << 0 << 0 << false;
+    QTest::newRow("Enter in the edit") << 0 << int(Qt::Key_Return) << 0 << 0 << false;
+    QTest::newRow("keypad Enter in the edit") << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0 << false;
+    QTest::newRow("Esc in the edit") << 0 << int(Qt::Key_Escape) << 0 << 0 << false;
+    QTest::newRow("Enter on the Close button") << 2 << int(Qt::Key_Return) << 0 << 0 << true;
+    QTest::newRow("Alt+F4 in the edit") << 0 << int(Qt::Key_F4) << int(Qt::AltModifier) << 0 << true;
 }
 
 void TestTBitBtn::KeysThatPress()
 {
     QFETCH(int, focus);
     QFETCH(int, key);
-    QFETCH(int, first_clicks);
-    Window w;
-    QVERIFY(w.Show());
-    w.chain[std::size_t(focus)]->setFocus();
-    const int second_before = w.second_clicks;
-    QTest::keyClick(w.widget.windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(w.first_clicks, first_clicks);
-    QCOMPARE(w.second_clicks - second_before, focus == 2 ? 1 : 0);
-    QVERIFY(w.widget.isVisible());
+    QFETCH(int, modifiers);
+    QFETCH(int, clicks);
+    QFETCH(bool, closes);
+    Form f;
+    QVERIFY(f.Show());
+    f.chain[std::size_t(focus)]->setFocus();
+    QTest::keyClick(f.Handle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.form->clicks, clicks);
+    QCOMPARE(f.Closed(), closes);
 }
 
 void TestTBitBtn::ArrowKeysMoveTheFocus_data()
@@ -389,15 +439,16 @@ void TestTBitBtn::ArrowKeysMoveTheFocus_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("to");
-    QTest::newRow("Right on the first button") << 1 << int(Qt::Key_Right) << 2;
-    QTest::newRow("Down on the first button") << 1 << int(Qt::Key_Down) << 2;
-    QTest::newRow("Left on the first button") << 1 << int(Qt::Key_Left) << 0;
-    QTest::newRow("Up on the first button") << 1 << int(Qt::Key_Up) << 0;
-    QTest::newRow("Up on the second button") << 2 << int(Qt::Key_Up) << 1;
-    QTest::newRow("Left on the second button") << 2 << int(Qt::Key_Left) << 1;
-    QTest::newRow("Right on the second button") << 2 << int(Qt::Key_Right) << 3;
-    QTest::newRow("Down on the last wraps round") << 3 << int(Qt::Key_Down) << 0;
+    QTest::newRow("Right on the command button") << 1 << int(Qt::Key_Right) << 2;
+    QTest::newRow("Down on the command button") << 1 << int(Qt::Key_Down) << 2;
+    QTest::newRow("Left on the command button") << 1 << int(Qt::Key_Left) << 0;
+    QTest::newRow("Up on the command button") << 1 << int(Qt::Key_Up) << 0;
+    QTest::newRow("Up on the Close button") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("Down on the last wraps round") << 2 << int(Qt::Key_Down) << 0;
     QTest::newRow("Right in the edit moves the caret") << 0 << int(Qt::Key_Right) << 0;
+    QTest::newRow("Tab from the edit") << 0 << int(Qt::Key_Tab) << 1;
+    QTest::newRow("Tab from the last wraps round") << 2 << int(Qt::Key_Tab) << 0;
+    QTest::newRow("Shift+Tab from the first wraps round") << 0 << int(Qt::Key_Backtab) << 2;
 }
 
 void TestTBitBtn::ArrowKeysMoveTheFocus()
@@ -405,42 +456,40 @@ void TestTBitBtn::ArrowKeysMoveTheFocus()
     QFETCH(int, from);
     QFETCH(int, key);
     QFETCH(int, to);
-    Window w;
-    QVERIFY(w.Show());
-    w.chain[std::size_t(from)]->setFocus();
-    QTest::keyClick(w.widget.windowHandle(), Qt::Key(key));
-    QCOMPARE(QApplication::focusWidget(), w.chain[std::size_t(to)]);
+    Form f;
+    QVERIFY(f.Show());
+    f.chain[std::size_t(from)]->setFocus();
+    QTest::keyClick(f.Handle(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), f.chain[std::size_t(to)]);
 }
 
 void TestTBitBtn::AcceleratorFromAnywhere()
 {
-    for (std::size_t focus = 0; focus < 4; ++focus) {
-        Window w;
-        QVERIFY(w.Show());
-        w.chain[focus]->setFocus();
-        QSignalSpy clicked(w.close, &QAbstractButton::clicked);
-        QTest::keyClick(w.widget.windowHandle(), Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(clicked.count(), 1); // at once, not after an animation
-        QVERIFY(!w.widget.isVisible());
-        QCOMPARE(w.first_clicks + w.second_clicks, 0);
+    for (std::size_t focus = 0; focus < 3; ++focus) {
+        Form f;
+        QVERIFY(f.Show());
+        f.chain[focus]->setFocus();
+        QTest::keyClick(f.Handle(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(f.Closed()); // at once, not after an animation
+        QCOMPARE(f.form->clicks, 0);
     }
 }
 
 void TestTBitBtn::AcceleratorLeavesTheFocus()
 {
-    Window w;
-    w.first->SetCaption(Parsed(QStringLiteral("&Go")));
-    QVERIFY(w.Show());
-    w.edit->setFocus();
-    QTest::keyClick(w.widget.windowHandle(), Qt::Key_G, Qt::AltModifier);
-    QCOMPARE(w.first_clicks, 1);
-    QCOMPARE(QApplication::focusWidget(), w.edit);
+    Form f(QStringLiteral("&Go"));
+    QVERIFY(f.Show());
+    f.form->edit()->setFocus();
+    QTest::keyClick(f.Handle(), Qt::Key_G, Qt::AltModifier);
+    QCOMPARE(f.form->clicks, 1);
+    QCOMPARE(QApplication::focusWidget(), f.form->edit());
     // Without the ampersand the button has no accelerator at all.
-    w.first->SetCaption(Parsed(QStringLiteral("Go")));
-    w.second->setFocus();
-    QTest::keyClick(w.widget.windowHandle(), Qt::Key_G, Qt::AltModifier);
-    QTest::keyClick(w.widget.windowHandle(), Qt::Key_G);
-    QCOMPARE(w.first_clicks, 1);
+    Form plain;
+    QVERIFY(plain.Show());
+    plain.form->close_button()->setFocus();
+    QTest::keyClick(plain.Handle(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(plain.Handle(), Qt::Key_G);
+    QCOMPARE(plain.form->clicks, 0);
 }
 
 void TestTBitBtn::AcceleratorIsTheMarkedCharacter_data()
@@ -473,9 +522,9 @@ void TestTBitBtn::PlainLetterOnlyOnAButton_data()
     QTest::addColumn<bool>("closes");
     QTest::newRow("c in the edit") << 0 << 0 << false;
     QTest::newRow("C in the edit") << 0 << int(Qt::ShiftModifier) << false;
-    QTest::newRow("c on a command button") << 1 << 0 << true;
-    QTest::newRow("C on a command button") << 2 << int(Qt::ShiftModifier) << true;
-    QTest::newRow("c on the Close button") << 3 << 0 << true;
+    QTest::newRow("c on the command button") << 1 << 0 << true;
+    QTest::newRow("C on the command button") << 1 << int(Qt::ShiftModifier) << true;
+    QTest::newRow("c on the Close button") << 2 << 0 << true;
 }
 
 void TestTBitBtn::PlainLetterOnlyOnAButton()
@@ -483,14 +532,14 @@ void TestTBitBtn::PlainLetterOnlyOnAButton()
     QFETCH(int, focus);
     QFETCH(int, modifiers);
     QFETCH(bool, closes);
-    Window w;
-    QVERIFY(w.Show());
-    w.chain[std::size_t(focus)]->setFocus();
-    QTest::keyClick(w.widget.windowHandle(), Qt::Key_C, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(!w.widget.isVisible(), closes);
+    Form f;
+    QVERIFY(f.Show());
+    f.chain[std::size_t(focus)]->setFocus();
+    QTest::keyClick(f.Handle(), Qt::Key_C, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.Closed(), closes);
     if (focus == 0)
-        QCOMPARE(w.edit->text().toLower(), QStringLiteral("c"));
-    QCOMPARE(w.first_clicks + w.second_clicks, 0);
+        QCOMPARE(f.form->edit()->text().toLower(), QStringLiteral("c"));
+    QCOMPARE(f.form->clicks, 0);
 }
 
 namespace {
@@ -507,29 +556,49 @@ public:
 
 void TestTBitBtn::DoubleClickIsTwoClicks()
 {
-    Window w;
-    QVERIFY(w.Show());
+    Form f;
+    QVERIFY(f.Show());
+    f.form->edit()->setFocus();
     DoubleClickSeen filter;
-    w.first->installEventFilter(&filter);
+    f.form->button()->installEventFilter(&filter);
     // Through the window, as the window system delivers it: Qt makes the second press a
-    // double click.
-    const QPoint centre = w.first->geometry().center();
-    QTest::mouseDClick(w.widget.windowHandle(), Qt::LeftButton, {}, centre);
+    // double click, which the layer takes as a second press.
+    const QPoint centre = f.form->button()->geometry().center();
+    QTest::mouseDClick(f.Handle(), Qt::LeftButton, {}, centre);
     QVERIFY(filter.seen);
-    QCOMPARE(w.first_clicks, 2);
-    QVERIFY(w.first->hasFocus());
+    QCOMPARE(f.form->clicks, 2);
+    QVERIFY(f.form->button()->hasFocus());
+}
+
+void TestTBitBtn::ClickOnRelease()
+{
+    // Pressed while the pointer holds it, run when it is let go over it; let go elsewhere, not.
+    Form f;
+    QVERIFY(f.Show());
+    QWidget* button = f.form->button();
+    const QPoint centre = button->geometry().center();
+    QTest::mousePress(f.Handle(), Qt::LeftButton, {}, centre);
+    QVERIFY(f.form->button()->isDown());
+    QCOMPARE(f.form->clicks, 0);
+    QTest::mouseRelease(f.Handle(), Qt::LeftButton, {}, centre);
+    QVERIFY(!f.form->button()->isDown());
+    QCOMPARE(f.form->clicks, 1);
+    QTest::mousePress(f.Handle(), Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(f.Handle(), Qt::LeftButton, {}, f.form->edit()->geometry().center());
+    QCOMPARE(f.form->clicks, 1);
+    QVERIFY(!f.form->button()->isDown());
 }
 
 void TestTBitBtn::CloseKind()
 {
-    Window w;
-    // The stock caption and picture are the form model's; the kind's action is the button's.
-    QCOMPARE(w.close->Kind(), TBitBtn::bkClose);
-    QVERIFY(!w.close->OnClick);
-    QVERIFY(w.Show());
-    QTest::mouseClick(w.close, Qt::LeftButton);
-    QVERIFY(!w.widget.isVisible());
-    QCOMPARE(w.first_clicks + w.second_clicks, 0);
+    // The stock caption and picture are the form model's; its close, the layer's: a click closes
+    // the form it is on, after a handler it has none of.
+    Form f;
+    QVERIFY(!f.form->BitBtn2->OnClick);
+    QVERIFY(f.Show());
+    QTest::mouseClick(f.form->close_button(), Qt::LeftButton);
+    QVERIFY(f.Closed());
+    QCOMPARE(f.form->clicks, 0);
 }
 
 QTEST_MAIN(TestTBitBtn)

@@ -5,6 +5,7 @@
 #include "forms/qt/tbitbtn.h"
 #include "forms/qt/tlabel.h"
 #include "forms/tapplication.h"
+#include "testform.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -62,41 +63,41 @@ void TestTEdit::TypedTextArrivesAsTyped()
 
 void TestTEdit::KeyboardEntrySelectsAll_data()
 {
+    QTest::addColumn<int>("from"); // 1: the command button, 2: the Close button
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("click");
     QTest::addColumn<bool>("selected");
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << false << true;
-    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << true;
-    QTest::newRow("Right arrow on a button") << int(Qt::Key_Right) << 0 << false << true;
-    QTest::newRow("Up arrow on a button") << int(Qt::Key_Up) << 0 << false << true;
-    QTest::newRow("mouse click") << 0 << 0 << true << false;
+    QTest::newRow("Tab round from the last") << 2 << int(Qt::Key_Tab) << 0 << false << true;
+    QTest::newRow("Shift+Tab") << 1 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("Left arrow on a button") << 1 << int(Qt::Key_Left) << 0 << false << true;
+    QTest::newRow("Up arrow on a button") << 1 << int(Qt::Key_Up) << 0 << false << true;
+    QTest::newRow("Down arrow round from the last") << 2 << int(Qt::Key_Down) << 0 << false << true;
+    QTest::newRow("mouse click") << 1 << 0 << 0 << true << false;
 }
 
 void TestTEdit::KeyboardEntrySelectsAll()
 {
+    // On a form, whose keys and clicks Qt hands to the interaction layer.
+    QFETCH(int, from);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, click);
     QFETCH(bool, selected);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new forms::QtEdit(&window);
-    auto* button = new forms::QtBitBtn(&window);
-    button->SetCaption(forms::model::ParseCaption("Go"));
-    layout->addWidget(edit);
-    layout->addWidget(button);
+    TTestForm form(nullptr);
+    forms::QtEdit* edit = form.edit();
     edit->setText(QStringLiteral("12345"));
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    form.widget()->show();
+    form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+    QWidget* button = from == 1 ? static_cast<QWidget*>(form.button()) : form.close_button();
     button->setFocus();
     QVERIFY(button->hasFocus());
-    QVERIFY(!edit->hasSelectedText());
+    edit->deselect();
     if (click)
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
     else
-        QTest::keyClick(window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(form.widget()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText() == edit->text(), selected);
     QCOMPARE(edit->hasSelectedText(), selected);

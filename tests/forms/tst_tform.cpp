@@ -100,12 +100,10 @@ void TestTForm::WindowProperties()
     QCOMPARE(form.widget()->objectName(), QStringLiteral("TestForm"));
     QCOMPARE(form.widget()->windowTitle(), QStringLiteral("Test form"));
     QCOMPARE(form.widget()->size(), QSize(200, 150));
-    QCOMPARE(form.widget()->Color(), forms::TFormWindow::clBtnFace);
+    // clBtnFace: the application palette's button colour.
     QCOMPARE(form.widget()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-    // The description gives neither: the design resolution is the usual one, and no text height
-    // is made up for it.
-    QCOMPARE(form.widget()->PixelsPerInch(), 96);
-    QCOMPARE(form.widget()->TextHeight(), std::nullopt);
+    // The description gives no resolution: the usual one, where 8 points are 11 pixels.
+    QCOMPARE(form.widget()->font().pixelSize(), 11);
 }
 
 void TestTForm::StoredPositionIsNotUsed()
@@ -286,7 +284,6 @@ void TestTForm::PointsFollowTheDesignResolution()
                                     "  <property name=\"Color\" stdset=\"0\">"));
     QVERIFY(!path.isEmpty());
     const QString message = FailureReading(path, [](TTestForm& form) {
-        QCOMPARE(form.widget()->PixelsPerInch(), 120);
         QCOMPARE(form.widget()->font().pixelSize(), 13);
         QCOMPARE(form.label()->font().pixelSize(), 17);
         QCOMPARE(form.edit()->font().pixelSize(), 13);

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace behaviour {
 
@@ -169,6 +170,99 @@ inline constexpr ResultBoxMenu kResultBoxMenus[] = {
     {"negative НОК, rounded", "Label2", "-2147483648", "1073741823", "-2305843007066210304"},
 };
 
+// Several inputs in a row, then what the window shows: the keyboard's menu, the focus after a box,
+// a menu, a click that lands on no control, the pointer's presses. Before each row Edit1 holds
+// `first` and Edit2 `second`, both result boxes are empty, and the focus has reached `on` by the
+// keyboard (`on` empty: the window has just been shown, nothing typed). `steps` are done in
+// order, separated by "; ", each one of:
+//   key:KEYS         a key, named as in kKeys ("Enter", "Menu", "Shift+F10", "Ctrl+A")
+//   quick:KEYS       the same, 20 ms after the step before: what that step started (a box) may not
+//                    be there yet
+//   type:TEXT        typed into the focused edit, character by character
+//   click:CONTROL    a left click with the pointer; click:background on the form itself
+//   dblclick:CONTROL a double click
+//   rightclick:CONTROL
+//   invoke:CONTROL   a click with no pointer (element.click(), a screen reader's default action)
+//   choose:N         item N (from 0) of the program's open menu
+//   closemenu        the open menu dismissed (Esc)
+//   dismiss          the error box's OK, if a box is up
+// Then: the program's menu open is `menu`'s (a result box; empty: none of the program's, though
+// the platform's own menu of an edit may be), under `under` (the control whose bottom-left
+// corner it opens at; empty: at the pointer). After any menu open is dismissed (Esc): `focus` has
+// the focus; `boxes` error boxes were shown in all, never two at once; `box` shows `result` and
+// was announced to assistive technology `announced` times (`box` empty: not looked at; -1: not
+// counted); Edit1 holds `edit1` (empty: not looked at). Last, Alt+C closes the window.
+struct Sequence {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* on;
+    const char* steps;
+    const char* menu;
+    const char* under;
+    const char* focus;
+    int boxes;
+    const char* box;
+    const char* result;
+    int announced;
+    const char* edit1;
+};
+
+inline constexpr Sequence kSequences[] = {
+    // The result boxes never take the focus: each command button opens its box's menu.
+    {"Menu key on НОД", "12", "18", "BitBtn1", "key:Menu", "Label1", "Label1", "BitBtn1", 0, "", "", -1, ""},
+    {"Shift+F10 on НОД", "12", "18", "BitBtn1", "key:Shift+F10", "Label1", "Label1", "BitBtn1", 0, "", "", -1, ""},
+    {"Menu key on НОК", "12", "18", "BitBtn2", "key:Menu", "Label2", "Label2", "BitBtn2", 0, "", "", -1, ""},
+    {"Shift+F10 on НОК", "12", "18", "BitBtn2", "key:Shift+F10", "Label2", "Label2", "BitBtn2", 0, "", "", -1, ""},
+    {"Menu key on НОД after a result", "12", "18", "BitBtn1", "key:Enter; key:Menu", "Label1", "Label1", "BitBtn1", 0,
+     "Label1", "6", 1, ""},
+    // Elsewhere nothing of the program's: an edit's own menu at most.
+    {"Menu key in Edit1", "12", "18", "Edit1", "key:Menu", "", "", "Edit1", 0, "", "", -1, ""},
+    {"Shift+F10 in Edit2", "12", "18", "Edit2", "key:Shift+F10", "", "", "Edit2", 0, "", "", -1, ""},
+    {"Menu key on Close", "12", "18", "BitBtn3", "key:Menu", "", "", "BitBtn3", 0, "", "", -1, ""},
+    {"Shift+F10 on Close", "12", "18", "BitBtn3", "key:Shift+F10", "", "", "BitBtn3", 0, "", "", -1, ""},
+    // The pointer asks for the menu of what it is on, never for a button's keyboard target's.
+    {"right click on НОД", "12", "18", "Edit2", "rightclick:BitBtn1", "", "", "Edit2", 0, "", "", -1, ""},
+    {"right click on НОД with the focus on it", "12", "18", "BitBtn1", "rightclick:BitBtn1", "", "", "BitBtn1", 0, "",
+     "", -1, ""},
+    {"right click on the НОД box", "12", "18", "Edit2", "rightclick:Label1", "Label1", "", "Edit2", 0, "", "", -1, ""},
+
+    // The first focus, and the focus given back.
+    {"first focus", "", "", "", "", "", "", "Edit1", 0, "", "", -1, ""},
+    {"focus after the box of Enter on НОД", "12", "12a", "BitBtn1", "key:Enter; dismiss", "", "", "BitBtn1", 1, "", "",
+     -1, ""},
+    {"focus after the box of Space on НОК", "12", "12a", "BitBtn2", "key:Space; dismiss", "", "", "BitBtn2", 1, "", "",
+     -1, ""},
+    {"focus after the box of a click on НОД", "x", "5", "Edit1", "click:BitBtn1; dismiss", "", "", "BitBtn1", 1, "", "",
+     -1, ""},
+    {"focus after the keyboard's menu closes", "12", "18", "BitBtn2", "key:Menu; closemenu", "", "", "BitBtn2", 0, "",
+     "", -1, ""},
+    {"focus after Копировать", "12", "18", "BitBtn1", "key:Enter; key:Menu; choose:0", "", "", "BitBtn1", 0, "Label1",
+     "6", 1, ""},
+    {"focus after the box's menu closes", "12", "18", "Edit2", "rightclick:Label2; closemenu", "", "", "Edit2", 0, "",
+     "", -1, ""},
+    {"click on the background", "12", "18", "Edit2", "click:background", "", "", "Edit2", 0, "", "", -1, ""},
+    {"click on the prompt", "12", "18", "BitBtn1", "click:Label3", "", "", "BitBtn1", 0, "", "", -1, ""},
+    {"click on a result box", "12", "18", "BitBtn2", "click:Label1", "", "", "BitBtn2", 0, "", "", -1, ""},
+
+    // Every press runs the command once, and each success is announced, the same result too.
+    {"click on НОД", "12", "18", "Edit1", "click:BitBtn1", "", "", "BitBtn1", 0, "Label1", "6", 1, ""},
+    {"double click on НОД presses twice", "12", "18", "Edit1", "dblclick:BitBtn1", "", "", "BitBtn1", 0, "Label1", "6",
+     2, ""},
+    {"click with no pointer on НОК runs once", "12", "18", "Edit1", "invoke:BitBtn2", "", "", "Edit1", 0, "Label2",
+     "36", 1, ""},
+    {"Enter twice on НОД announces twice", "12", "18", "BitBtn1", "key:Enter; key:Enter", "", "", "BitBtn1", 0,
+     "Label1", "6", 2, ""},
+    // The second Enter comes while the first one's box is up: never a second box.
+    {"two quick Enters on НОД", "12", "12a", "BitBtn1", "key:Enter; quick:Enter; dismiss", "", "", "BitBtn1", 1, "", "",
+     -1, ""},
+    {"two quick Enters on НОК", "0", "5", "BitBtn2", "key:Enter; quick:Enter; dismiss", "", "", "BitBtn2", 1, "", "",
+     -1, ""},
+
+    // Ctrl+A in an edit takes the whole text, which the next letter then replaces.
+    {"Ctrl+A in Edit1", "12", "18", "Edit1", "type:abc; key:Ctrl+A; type:x", "", "", "Edit1", 0, "", "", -1, "x"},
+};
+
 // The program's file renamed: the title it then has, in the error box's caption too.
 struct Title {
     const char* file;
@@ -228,6 +322,24 @@ inline KeyParts SplitKey(std::string_view keys)
         keys.remove_prefix(keys.find('+') + 1);
     }
     parts.key = keys;
+    return parts;
+}
+
+// A sequence's steps as its runner reads them: each step's verb and what follows its colon.
+struct StepParts {
+    std::string_view verb, what;
+};
+
+inline std::vector<StepParts> SplitSteps(std::string_view steps)
+{
+    std::vector<StepParts> parts;
+    while (!steps.empty()) {
+        const std::size_t end = steps.find("; ");
+        const std::string_view step = steps.substr(0, end);
+        const std::size_t colon = step.find(':');
+        parts.push_back({step.substr(0, colon), colon == std::string_view::npos ? "" : step.substr(colon + 1)});
+        steps = end == std::string_view::npos ? "" : steps.substr(end + 2);
+    }
     return parts;
 }
 

@@ -111,6 +111,22 @@ int main()
                       .Text("second", r.second)
                       .Text("exact", r.exact);
               }));
+    table.Raw("sequences", List(kSequences, [](const Sequence& r) {
+                  return Object()
+                      .Text("name", r.name)
+                      .Text("first", r.first)
+                      .Text("second", r.second)
+                      .Text("on", r.on)
+                      .Text("steps", r.steps)
+                      .Text("menu", r.menu)
+                      .Text("under", r.under)
+                      .Text("focus", r.focus)
+                      .Number("boxes", r.boxes)
+                      .Text("box", r.box)
+                      .Text("result", r.result)
+                      .Number("announced", r.announced)
+                      .Text("edit1", r.edit1);
+              }));
     table.Raw("titles",
               List(kTitles, [](const Title& r) { return Object().Text("file", r.file).Text("title", r.title); }));
     const std::string out = table.Done() + "\n";

@@ -4,6 +4,7 @@
 // are held while the application object is made: on success they go out as they came, on the
 // fatal one the program writes its own line instead and exits with code 1.
 #include "forms/qt/displaycheck.h"
+#include "forms/messages.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -42,7 +43,7 @@ QString Environment(const char* name)
     std::fprintf(stderr, "%s\n", bytes.constData());
     std::fflush(stderr);
     // Nothing was made that needs its destructor, and Qt's half-made platform may not survive one.
-    std::_Exit(1);
+    std::_Exit(kNoDisplayExitCode);
 }
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -60,20 +61,9 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 QString NoDisplayMessage(const QString& program)
 {
-    const QString prefix = program + QStringLiteral(": cannot open a display: ");
-    const QString platform = Environment("QT_QPA_PLATFORM");
-    const QString x11 = Environment("DISPLAY");
-    const QString wayland = Environment("WAYLAND_DISPLAY");
-    if (!platform.isEmpty())
-        return prefix + QStringLiteral("the platform %1 (QT_QPA_PLATFORM) cannot be started").arg(platform);
-    if (x11.isEmpty() && wayland.isEmpty())
-        return prefix + QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    if (wayland.isEmpty())
-        return prefix + QStringLiteral("the X display %1 cannot be opened").arg(x11);
-    if (x11.isEmpty())
-        return prefix + QStringLiteral("the Wayland display %1 cannot be opened").arg(wayland);
-    return prefix
-           + QStringLiteral("neither the Wayland display %1 nor the X display %2 can be opened").arg(wayland, x11);
+    return QString::fromStdString(
+        forms::NoDisplayMessage(program.toStdString(), Environment("QT_QPA_PLATFORM").toStdString(),
+                                Environment("DISPLAY").toStdString(), Environment("WAYLAND_DISPLAY").toStdString()));
 }
 
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)

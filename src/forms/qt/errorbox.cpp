@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/qt/errorbox.h"
+#include "forms/messages.h"
 #include "forms/qt/classiclook.h"
 #include "forms/qt/waylanddialog.h"
 
@@ -54,65 +55,18 @@ bool FitsTheLabel(const QString& text, const QFont& font, const QRect& area)
     return needed.width() <= width && needed.height() <= area.height() / 2;
 }
 
-bool IsMark(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-           || category == QChar::Mark_Enclosing;
-}
-
-// The text in lines no wider than width: broken after the last space that fits, else before the
-// first character that does not; a mark stays with its base, a surrogate pair together, a line
-// feed of the text ends its line. Measured character by character, not shaped as a whole, so a
-// million characters take milliseconds; what kerning or a ligature would save is left at a line's
-// end.
+// The text in the lines the core breaks it into, each character measured in the box's font.
 QStringList BreakLines(const QString& text, const QFontMetricsF& metrics, qreal width)
 {
-    std::vector<qreal> advances(0x10000, -1);
-    const auto advance = [&](char32_t c, qsizetype at, qsizetype length) {
-        if (c < 0x10000) {
-            qreal& known = advances[c];
-            if (known < 0)
-                known = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
-            return known;
-        }
-        return metrics.horizontalAdvance(text.mid(at, length));
+    const auto advance = [&](char32_t c) {
+        return c < 0x10000 ? metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)))
+                           : metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
     };
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
     QStringList lines;
-    qsizetype start = 0;
-    qsizetype after_space = -1; // where a line may begin after the last space
-    qreal line_width = 0, since_space = 0;
-    for (qsizetype at = 0; at < text.size();) {
-        const QChar unit = text.at(at);
-        const bool pair = unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
-        const qsizetype length = pair ? 2 : 1;
-        const char32_t c = pair ? QChar::surrogateToUcs4(unit, text.at(at + 1)) : unit.unicode();
-        if (c == U'\n') {
-            lines << text.mid(start, at - start);
-            start = at + 1;
-            after_space = -1;
-            line_width = since_space = 0;
-            at += 1;
-            continue;
-        }
-        const qreal a = IsMark(c) ? 0 : advance(c, at, length);
-        if (line_width + a > width && at > start && !IsMark(c) && c != U' ') {
-            const qsizetype end = after_space > start ? after_space : at;
-            lines << text.mid(start, end - start);
-            start = end;
-            line_width = end == at ? 0 : since_space;
-            after_space = -1;
-            since_space = 0;
-        }
-        line_width += a;
-        since_space += a;
-        if (c == U' ') {
-            after_space = at + 1;
-            since_space = 0;
-        }
-        at += length;
-    }
-    lines << text.mid(start);
+    for (const LineSpan& line : forms::BreakLines(units, advance, width))
+        lines << text.mid(static_cast<qsizetype>(line.start), static_cast<qsizetype>(line.length));
     return lines;
 }
 
@@ -203,6 +157,7 @@ void ShowMessageBox(const QString& caption, const QString& text, QWidget* owner)
     ErrorBox box(caption, owner);
     // Plain text, so an edit's "<b>" stays as typed.
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOkButton));
     KeepClassicStopIcon(box);
     const QRect area = AvailableArea(owner);
     if (FitsTheLabel(text, box.font(), area) || box.Label() == nullptr || box.layout() == nullptr) {

@@ -2,25 +2,17 @@
 #include "forms/qt/popupmenu.h"
 
 #include "forms/dispatch.h"
+#include "forms/interaction.h"
 #include "forms/qt/text.h"
+#include "forms/qt/tformwindow.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 namespace forms {
-
-namespace {
-
-// Where the request being handled asked for its menu; none outside a request.
-std::optional<QPoint> request_at;
-
-} // namespace
 
 void ShowPopupMenu(QWidget& over, std::vector<TMenuItem> items)
 {
@@ -32,29 +24,13 @@ void ShowPopupMenu(QWidget& over, std::vector<TMenuItem> items)
         QObject::connect(action, &QAction::triggered, menu,
                          [handler = std::move(item.OnClick)] { RunHandler(handler); });
     }
-    menu->popup(request_at.value_or(QCursor::pos()));
-}
-
-bool RunContextPopup(TControl& control, QContextMenuEvent& event)
-{
-    TControl* target = &control;
-    auto* target_widget = dynamic_cast<QWidget*>(control.KeyboardPopupTarget);
-    if (event.reason() == QContextMenuEvent::Keyboard && target_widget != nullptr)
-        target = control.KeyboardPopupTarget;
-    if (!target->OnContextPopup)
-        return false;
-    event.accept();
-    // From the keyboard on another control: under the control whose menu it is.
-    request_at =
-        target == &control ? event.globalPos() : target_widget->mapToGlobal(QPoint(0, target_widget->height()));
-    RunHandler([target] { target->OnContextPopup(target); });
-    request_at.reset();
-    return true;
-}
-
-bool IsContextMenuKey(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
+    QPointer<TFormWindow> window = qobject_cast<TFormWindow*>(over.window());
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [window] {
+        if (window != nullptr)
+            input::MenuClosed(*window);
+    });
+    const auto* under = dynamic_cast<QWidget*>(input::CurrentMenuPlace().under);
+    menu->popup(under != nullptr ? under->mapToGlobal(QPoint(0, under->height())) : QCursor::pos());
 }
 
 } // namespace forms

@@ -4,15 +4,14 @@
 // the glyph on either side.
 #include "forms/qt/tbitbtn.h"
 
+#include "forms/interaction.h"
 #include "forms/qt/text.h"
 
 #include <QBitmap>
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -35,7 +34,9 @@ QRect ToQRect(const model::Rect& r)
 
 QtBitBtn::QtBitBtn(QWidget* parent) : QtControl(parent)
 {
-    connect(this, &QAbstractButton::clicked, this, &QtBitBtn::Click);
+    // A click with no pointer behind it: a screen reader's press action, QAbstractButton::click().
+    // The pointer's and the keys' presses never reach QAbstractButton.
+    connect(this, &QAbstractButton::clicked, this, [this] { input::Invoke(*this); });
 }
 
 void QtBitBtn::SetCaption(const model::Caption& caption)
@@ -46,32 +47,12 @@ void QtBitBtn::SetCaption(const model::Caption& caption)
                   ? -1
                   : FromWindowText(std::string_view(caption.shown).substr(0, caption.marked)).size();
     setText(FromWindowText(caption.shown));
-    GrabAccelerator(caption.mnemonic);
+    // Reported to assistive technology as the button's key; the window's translation takes every
+    // shortcut override, so Qt never presses the button on it itself.
+    setShortcut(caption.mnemonic == 0 ? QKeySequence()
+                                      : QKeySequence(Qt::ALT | static_cast<Qt::Key>(QChar::toUpper(caption.mnemonic))));
     updateGeometry();
     update();
-}
-
-void QtBitBtn::GrabAccelerator(char32_t mnemonic)
-{
-    // Alt+letter is the button's shortcut, which assistive technology reports as its key; the
-    // plain letter (with or without Shift) works too while a button has the focus. An edit with
-    // the focus takes plain letters for typing first, through its shortcut override, so they
-    // never reach the button there.
-    if (plain_key_id_ != 0)
-        releaseShortcut(plain_key_id_);
-    if (shifted_key_id_ != 0)
-        releaseShortcut(shifted_key_id_);
-    plain_key_id_ = shifted_key_id_ = 0;
-    // setText has set a shortcut of its own guessing; the model's takes its place.
-    if (mnemonic == 0) {
-        setShortcut(QKeySequence());
-        return;
-    }
-    // Qt names a letter's key by its capital.
-    const auto key = static_cast<Qt::Key>(QChar::toUpper(mnemonic));
-    setShortcut(QKeySequence(Qt::ALT | key));
-    plain_key_id_ = grabShortcut(QKeySequence(key), Qt::WindowShortcut);
-    shifted_key_id_ = grabShortcut(QKeySequence(Qt::SHIFT | key), Qt::WindowShortcut);
 }
 
 void QtBitBtn::UnderlineMarked(QPainter& painter, const QRect& caption, const QBrush& brush) const
@@ -96,30 +77,28 @@ void QtBitBtn::UnderlineMarked(QPainter& painter, const QRect& caption, const QB
     painter.drawLine(QLineF(std::floor(left), y, std::floor(right), y));
 }
 
-void QtBitBtn::SetLayout(TButtonLayout layout)
+void QtBitBtn::SetLayout(model::ButtonLayout layout)
 {
     layout_ = layout;
     update();
 }
 
-void QtBitBtn::SetGlyph(const model::Picture& glyph)
+namespace {
+
+QPixmap PixmapOf(const model::RgbaImage& cell)
 {
-    QImage image(glyph.width, glyph.height, QImage::Format_ARGB32);
-    for (int y = 0; y < glyph.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < glyph.width; ++x) {
-            const model::Rgb& rgb = glyph.pixels[static_cast<std::size_t>(y * glyph.width + x)];
-            line[x] = rgb == glyph.transparent ? qRgba(0, 0, 0, 0) : qRgb(rgb.red, rgb.green, rgb.blue);
-        }
-    }
-    glyph_ = QPixmap::fromImage(image);
-    updateGeometry();
-    update();
+    if (cell.width <= 0 || cell.height <= 0)
+        return {};
+    const QImage image(cell.rgba.data(), cell.width, cell.height, cell.width * 4, QImage::Format_RGBA8888);
+    return QPixmap::fromImage(image.copy());
 }
 
-void QtBitBtn::SetNumGlyphs(int count)
+} // namespace
+
+void QtBitBtn::SetGlyph(const model::Picture& glyph, int num_glyphs)
 {
-    num_glyphs_ = count;
+    normal_ = PixmapOf(model::GlyphCell(glyph, num_glyphs, 0));
+    disabled_ = num_glyphs > 1 ? PixmapOf(model::GlyphCell(glyph, num_glyphs, 1)) : QPixmap();
     updateGeometry();
     update();
 }
@@ -131,72 +110,35 @@ QSize QtBitBtn::CaptionSize() const
     return fontMetrics().size(Qt::TextSingleLine, text());
 }
 
-QSize QtBitBtn::CellSize() const
-{
-    if (glyph_.isNull())
-        return {0, 0};
-    return {glyph_.width() / num_glyphs_, glyph_.height()};
-}
-
-model::ButtonFace QtBitBtn::Face(const QRect& client, bool pressed) const
+model::ButtonFace QtBitBtn::FaceIn(const QRect& client, bool pressed) const
 {
     const QSize caption = CaptionSize();
-    const QSize cell = CellSize();
-    return model::LayOutButtonFace(
-        {client.x(), client.y(), client.width(), client.height()}, {cell.width(), cell.height()},
-        {caption.width(), caption.height()},
-        layout_ == blGlyphRight ? model::ButtonLayout::GlyphRight : model::ButtonLayout::GlyphLeft, pressed);
+    return model::LayOutButtonFace({client.x(), client.y(), client.width(), client.height()},
+                                   {normal_.width(), normal_.height()}, {caption.width(), caption.height()}, layout_,
+                                   pressed);
 }
 
-QRect QtBitBtn::CaptionRect() const
+model::ButtonFace QtBitBtn::Face(bool pressed) const
 {
-    return ToQRect(Face(rect(), false).caption);
-}
-
-QRect QtBitBtn::GlyphRect() const
-{
-    return ToQRect(Face(rect(), false).glyph);
+    return FaceIn(rect(), pressed);
 }
 
 QSize QtBitBtn::sizeHint() const
 {
     // The group laid out on no width at all has its own size.
-    const model::ButtonFace face = Face(QRect(), false);
+    const model::ButtonFace face = FaceIn(QRect(), false);
     const QSize group = (ToQRect(face.caption) | ToQRect(face.glyph)).size();
     return group + QSize(2 * (kFocusRectInset + 2), 2 * (kFocusRectInset + 2));
 }
 
-bool QtBitBtn::event(QEvent* event)
-{
-    if (event->type() == QEvent::Shortcut) {
-        // An accelerator presses the button at once, wherever the focus is, and leaves the
-        // focus where it was.
-        if (isEnabled())
-            click();
-        return true;
-    }
-    return QAbstractButton::event(event);
-}
-
 void QtBitBtn::keyPressEvent(QKeyEvent* event)
 {
-    // Enter presses the focused button; no button is a default button that takes Enter from
-    // elsewhere. Space and the arrow keys are QAbstractButton's own.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        click();
-        return;
-    }
-    QtControl::keyPressEvent(event);
+    event->ignore();
 }
 
-void QtBitBtn::Click()
+void QtBitBtn::keyReleaseEvent(QKeyEvent* event)
 {
-    // The form wraps a bound handler in the application's dispatch.
-    if (OnClick)
-        OnClick(this);
-    if (kind_ == bkClose)
-        window()->close();
+    event->ignore();
 }
 
 void QtBitBtn::paintEvent(QPaintEvent* /*event*/)
@@ -225,13 +167,10 @@ void QtBitBtn::paintEvent(QPaintEvent* /*event*/)
         face_option.features |= QStyleOptionButton::DefaultButton;
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &face_option, &painter, this);
 
-    const model::ButtonFace laid_out = Face(rect(), pressed);
-    if (!glyph_.isNull()) {
-        const QSize cell = CellSize();
-        const int index = !isEnabled() && num_glyphs_ > 1 ? 1 : 0;
-        painter.drawPixmap(ToQRect(laid_out.glyph).topLeft(), glyph_,
-                           QRect(index * cell.width(), 0, cell.width(), cell.height()));
-    }
+    const model::ButtonFace laid_out = Face(pressed);
+    if (!normal_.isNull())
+        painter.drawPixmap(ToQRect(laid_out.glyph).topLeft(),
+                           !isEnabled() && !disabled_.isNull() ? disabled_ : normal_);
     if (!text().isEmpty()) {
         const QRect caption = ToQRect(laid_out.caption);
         // The style etches a disabled caption with a light copy one pixel down and right; the

@@ -10,66 +10,43 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
-#include <string>
-#include <vector>
-
 namespace forms {
 
 class QtBitBtn : public QtControl<QAbstractButton, TBitBtn> {
     Q_OBJECT
 
 public:
-    enum TBitBtnKind { bkCustom, bkClose };
-    enum TButtonLayout { blGlyphLeft, blGlyphRight };
-
     explicit QtBitBtn(QWidget* parent = nullptr);
 
-    // The caption as the model parsed it: the shown text, the character drawn underlined and
-    // the accelerator keys that character gives.
+    // The caption as the model parsed it: the shown text, the character drawn underlined, and
+    // Alt with it as the key assistive technology reports (the layer presses the button on it).
     void SetCaption(const model::Caption& caption);
 
-    TBitBtnKind Kind() const { return kind_; }
-    // bkClose makes a click close the window the button is on, after any bound handler.
-    void SetKind(TBitBtnKind kind) { kind_ = kind; }
+    void SetLayout(model::ButtonLayout layout);
+    // The glyph of the model and the number of its cells (cell 0 normal, cell 1 disabled): each
+    // drawn from the model's cells, the face showing through their transparent colour.
+    void SetGlyph(const model::Picture& glyph, int num_glyphs);
 
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout layout);
-
-    // The face shows through the picture's transparent colour.
-    QPixmap Glyph() const { return glyph_; }
-    void SetGlyph(const model::Picture& glyph);
-
-    // How many cells of equal width the glyph holds: cell 0 normal, cell 1 disabled; 1 to 4,
-    // as the model allows.
-    int NumGlyphs() const { return num_glyphs_; }
-    void SetNumGlyphs(int count);
-
-    // Where the caption and the glyph are drawn on an unpressed button, in widget coordinates.
-    QRect CaptionRect() const;
-    QRect GlyphRect() const;
+    // The caption and the glyph as the model lays them out on this button, in widget coordinates.
+    model::ButtonFace Face(bool pressed) const;
 
     QSize sizeHint() const override;
 
 protected:
-    bool event(QEvent* event) override;
+    // The keys are the layer's: none presses or moves anything here.
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Click();
-    void GrabAccelerator(char32_t mnemonic);
     void UnderlineMarked(QPainter& painter, const QRect& caption, const QBrush& brush) const;
     QSize CaptionSize() const;
-    QSize CellSize() const;
-    model::ButtonFace Face(const QRect& client, bool pressed) const;
+    model::ButtonFace FaceIn(const QRect& client, bool pressed) const;
 
-    TBitBtnKind kind_ = bkCustom;
-    TButtonLayout layout_ = blGlyphLeft;
-    QPixmap glyph_;
-    int num_glyphs_ = 1;
+    model::ButtonLayout layout_ = model::ButtonLayout::GlyphLeft;
+    QPixmap normal_;        // cell 0
+    QPixmap disabled_;      // cell 1, where there is one
     qsizetype marked_ = -1; // where the underlined character starts in text(); -1 if none
-    int plain_key_id_ = 0;
-    int shifted_key_id_ = 0;
 };
 
 } // namespace forms

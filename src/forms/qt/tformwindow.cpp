@@ -5,6 +5,7 @@
 
 #include "forms/qt/accessibility.h"
 #include "forms/qt/classiclook.h"
+#include "forms/qt/input.h"
 #include "forms/qt/tbitbtn.h"
 #include "forms/qt/tedit.h"
 #include "forms/qt/text.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QShortcutEvent>
 
 #include <variant>
 
@@ -59,6 +59,8 @@ TControl* Make(QWidget& parent, const model::Edit& edit)
 {
     auto* made = new QtEdit(&parent);
     SetCommon(*made, edit, QPalette::Text);
+    // Reached by the keyboard, through the layer; a click's focus is the layer's too.
+    made->setFocusPolicy(Qt::TabFocus);
     return made;
 }
 
@@ -71,7 +73,6 @@ TControl* Make(QWidget& parent, const model::Label& label)
         SetRoleColor(*made, QPalette::Window, *label.background);
         made->setAutoFillBackground(true);
     }
-    made->SetAnnounces(label.announces_changes);
     made->SetAutoSize(label.auto_size);
     return made;
 }
@@ -80,22 +81,18 @@ TControl* Make(QWidget& parent, const model::BitBtn& button)
 {
     auto* made = new QtBitBtn(&parent);
     SetCommon(*made, button, QPalette::ButtonText);
+    made->setFocusPolicy(Qt::TabFocus);
     made->SetCaption(button.caption);
-    made->SetKind(button.closes_window ? QtBitBtn::bkClose : QtBitBtn::bkCustom);
-    made->SetLayout(button.layout == model::ButtonLayout::GlyphRight ? QtBitBtn::blGlyphRight : QtBitBtn::blGlyphLeft);
+    made->SetLayout(button.layout);
     if (button.glyph)
-        made->SetGlyph(*button.glyph);
-    made->SetNumGlyphs(button.num_glyphs);
+        made->SetGlyph(*button.glyph, button.num_glyphs);
     return made;
 }
 
 } // namespace
 
-TFormWindow::TFormWindow(TForm& form) : form_(form)
+TFormWindow::TFormWindow(TForm& form) : form_(form), input_(new InputTranslator(*this))
 {
-    // With no window manager to take Alt+F4, the window closes itself on it; with one, the
-    // manager's own binding sees the key first and asks for the same close.
-    close_key_id_ = grabShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), Qt::WindowShortcut);
     ApplyColor();
     InstallAccessibleInterfaces();
 }
@@ -107,45 +104,24 @@ std::vector<TControl*> TFormWindow::Build(const model::Form& form)
     resize(form.client_width, form.client_height);
     setWindowTitle(FromWindowText(form.caption));
     setFont(FontOf(form.font));
-    pixels_per_inch_ = form.pixels_per_inch;
-    text_height_ = form.text_height;
-    left_ = form.left;
-    top_ = form.top;
-    SetColor(form.color == model::FormColor::Window ? clWindow : clBtnFace);
+    color_ = form.color;
+    ApplyColor();
 
     std::vector<TControl*> controls;
-    std::vector<QWidget*> widgets;
     for (const model::AnyControl& control : form.controls) {
         TControl* made = std::visit([this](const auto& c) { return Make(*this, c); }, control);
         controls.push_back(made);
-        widgets.push_back(dynamic_cast<QWidget*>(made));
+        input_->Watch(*dynamic_cast<QWidget*>(made));
     }
-    for (std::size_t i = 1; i < form.tab_order.size(); ++i)
-        QWidget::setTabOrder(widgets[form.tab_order[i - 1]], widgets[form.tab_order[i]]);
     return controls;
-}
-
-void TFormWindow::SetColor(TColor color)
-{
-    color_ = color;
-    ApplyColor();
 }
 
 void TFormWindow::ApplyColor()
 {
     QPalette own = palette();
-    own.setColor(QPalette::Window,
-                 QApplication::palette().color(color_ == clBtnFace ? QPalette::Button : QPalette::Base));
+    own.setColor(QPalette::Window, QApplication::palette().color(color_ == model::FormColor::BtnFace ? QPalette::Button
+                                                                                                     : QPalette::Base));
     setPalette(own);
-}
-
-bool TFormWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->shortcutId() == close_key_id_) {
-        close();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void TFormWindow::closeEvent(QCloseEvent* event)

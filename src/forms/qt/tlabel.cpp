@@ -47,8 +47,7 @@ void QtLabel::ShowCaption(std::string_view utf8)
 
 void QtLabel::Announce()
 {
-    if (announces_)
-        AnnounceCaption(this, std::exchange(before_, text()));
+    AnnounceCaption(this, std::exchange(before_, text()));
 }
 
 void QtLabel::changeEvent(QEvent* event)

@@ -23,11 +23,7 @@ public:
     explicit QtLabel(QWidget* parent = nullptr);
 
     // After text and font in a description: the size follows them from then on.
-    bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool on);
-
-    // Whether a new caption is told to assistive technology.
-    void SetAnnounces(bool on) { announces_ = on; }
 
     std::string Caption() const override;
     void SetHint(std::string_view hint) override;
@@ -41,7 +37,6 @@ private:
     void AdjustBounds();
 
     bool auto_size_ = true;
-    bool announces_ = true;
     QString before_; // the caption the last one replaced, for the text's change event
 };
 

@@ -3,9 +3,9 @@
 // the page as it stands. Sizes are CSS pixels, which are 96 to the inch, so the design pixels
 // go as they are and the browser's zoom scales the window as a whole.
 #include "forms/backend.h"
+#include "forms/embedded.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
-#include "forms/web/resources.h"
 #include "forms/web/tformwindow.h"
 
 #include <variant>
@@ -35,21 +35,6 @@ int Css(const std::optional<model::Rgb>& rgb)
 int Css(model::FormColor color)
 {
     return color == model::FormColor::Window ? 0xFFFFFF : 0xD4D0C8;
-}
-
-// The normal cell of a glyph, as RGBA with its transparent colour clear.
-std::vector<std::uint8_t> Rgba(const model::Picture& picture, int cells, int& width)
-{
-    width = picture.width / cells;
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(static_cast<std::size_t>(width * picture.height * 4));
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const model::Rgb& p = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-            rgba.insert(rgba.end(),
-                        {p.red, p.green, p.blue, static_cast<std::uint8_t>(p == picture.transparent ? 0 : 255)});
-        }
-    return rgba;
 }
 
 struct Builder {
@@ -94,10 +79,11 @@ struct Builder {
     {
         const Face face = FaceOf(button);
         const model::Rect& r = button.bounds;
-        int glyph_width = 0;
-        const std::vector<std::uint8_t> glyph =
-            button.glyph ? Rgba(*button.glyph, button.num_glyphs, glyph_width) : std::vector<std::uint8_t>();
-        const int glyph_height = button.glyph ? button.glyph->height : 0;
+        const model::RgbaImage cell =
+            button.glyph ? model::GlyphCell(*button.glyph, button.num_glyphs, 0) : model::RgbaImage();
+        const std::vector<std::uint8_t>& glyph = cell.rgba;
+        const int glyph_width = cell.width;
+        const int glyph_height = cell.height;
         auto made = std::make_unique<web::PageBitBtn>(id, button.name, button.closes_window,
                                                       model::Size{glyph_width, glyph_height}, button.layout);
         const model::Caption& caption = button.caption;
@@ -123,7 +109,7 @@ namespace backend {
 
 std::optional<std::string> ResourceBytes(std::string_view name)
 {
-    const auto bytes = web::FindResource(name);
+    const auto bytes = embedded::FindResource(name);
     if (!bytes)
         return std::nullopt;
     return std::string(*bytes);

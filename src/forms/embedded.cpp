@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "forms/web/resources.h"
+#include "forms/embedded.h"
 
 #include <map>
 #include <string>
 
-namespace forms::web {
+namespace forms::embedded {
 
 namespace {
 
@@ -29,4 +29,4 @@ std::optional<std::string_view> FindResource(std::string_view name)
     return found->second;
 }
 
-} // namespace forms::web
+} // namespace forms::embedded

@@ -98,10 +98,18 @@ TControl* FocusedIn(const Window& w)
     return w.Has(focused) ? focused : nullptr;
 }
 
-// Entering a control by the keyboard: an edit is entered with its whole text selected.
-void EnterByKeyboard(TControl& control)
+// The focus moved where the layer decided, and remembered for the window's next activation
+// whether or not the platform reports it (a window not active yet may not).
+void FocusOn(Window& w, TControl& control)
 {
+    w.remembered = &control;
     backend::Focus(control);
+}
+
+// Entering a control by the keyboard: an edit is entered with its whole text selected.
+void EnterByKeyboard(Window& w, TControl& control)
+{
+    FocusOn(w, control);
     if (auto* edit = dynamic_cast<TEdit*>(&control))
         backend::SelectAll(*edit);
 }
@@ -119,7 +127,7 @@ void Move(Window& w, int step)
         next = step > 0 ? 0 : count - 1;
     else
         next = ((found - w.tab_order.begin()) + step + count) % count;
-    EnterByKeyboard(*w.tab_order[static_cast<std::size_t>(next)]);
+    EnterByKeyboard(w, *w.tab_order[static_cast<std::size_t>(next)]);
 }
 
 // A press of a button by any means: its command, then, for a Close button, its own form's close.
@@ -155,7 +163,7 @@ const Button* ButtonFor(const Window& w, const input::KeyEvent& key)
             continue;
         const bool ascii = button.mnemonic < 0x80;
         if (ascii ? key.physical != 0 && char32_t(static_cast<unsigned char>(key.physical)) == button.mnemonic
-                  : key.typed == button.mnemonic)
+                  : key.typed != 0 && model::MnemonicCase(key.typed) == button.mnemonic)
             return &button;
     }
     return nullptr;
@@ -336,7 +344,7 @@ bool PointerDown(TFormWindow& window, TControl* at, PointerButton button, int /*
         return false;
     if (const Button* pressed = w->ButtonOf(at)) {
         if (FocusedIn(*w) != at)
-            backend::Focus(*at);
+            FocusOn(*w, *at);
         w->held_by_pointer = pressed->control;
         backend::ShowPressed(*pressed->control, true);
         return true;
@@ -344,7 +352,7 @@ bool PointerDown(TFormWindow& window, TControl* at, PointerButton button, int /*
     if (auto* edit = dynamic_cast<TEdit*>(at); edit != nullptr && w->Has(at)) {
         // A click places the caret, which is the edit's own: it selects nothing.
         if (FocusedIn(*w) != at)
-            backend::Focus(*at);
+            FocusOn(*w, *at);
         return false;
     }
     // The background, the prompt, a result box: the focus stays where it was.
@@ -352,7 +360,7 @@ bool PointerDown(TFormWindow& window, TControl* at, PointerButton button, int /*
     if (keep == nullptr)
         keep = w->remembered;
     if (keep != nullptr && w->Has(keep))
-        backend::Focus(*keep);
+        FocusOn(*w, *keep);
     return true;
 }
 
@@ -408,7 +416,7 @@ void MenuClosed(TFormWindow& window)
     if (back == nullptr)
         back = w->remembered;
     if (back != nullptr && w->Has(back) && backend::IsShown(window) && !TheLayer().box_up)
-        backend::Focus(*back);
+        FocusOn(*w, *back);
 }
 
 MenuPlace CurrentMenuPlace()
@@ -440,11 +448,11 @@ void Activated(TFormWindow& window)
     w->activated = true;
     if (!first && w->remembered != nullptr && w->Has(w->remembered)) {
         if (FocusedIn(*w) != w->remembered)
-            backend::Focus(*w->remembered);
+            FocusOn(*w, *w->remembered);
         return;
     }
     if (FocusedIn(*w) == nullptr && !w->tab_order.empty())
-        EnterByKeyboard(*w->tab_order.front());
+        EnterByKeyboard(*w, *w->tab_order.front());
 }
 
 bool ErrorBoxUp()
