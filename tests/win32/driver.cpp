@@ -15,6 +15,8 @@
 #include "probe.h"
 #include "winclient.h"
 
+// The interfaces' ids defined here: the import library's IID_IAccessible is not the id.
+#include <initguid.h>
 #include <oleacc.h>
 
 #include <algorithm>
@@ -1630,14 +1632,6 @@ void Accessibility()
             return;
         }
         Sleep(300);
-        // Wine 8 has IAccPropServices::SetHwndPropStr return E_NOTIMPL, so there the names are the
-        // window texts its default objects give, where it gives another process's objects at all.
-        if (UnderWine()) {
-            std::printf("skip %s: Wine does not keep accessible names set through IAccPropServices\n",
-                        group_name.c_str());
-            CoUninitialize();
-            return;
-        }
         struct Name {
             HWND Program::*control;
             const wchar_t* name;
