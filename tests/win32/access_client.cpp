@@ -19,6 +19,7 @@
 // The interfaces' ids defined here: the import library's IID_IAccessible is not the id.
 #include <initguid.h>
 #include <oleacc.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -366,6 +367,32 @@ std::wstring Shown(const char* text)
     return Wide(behaviour::Expand(text, "{decimal}", Utf8(decimal)));
 }
 
+// Whether a process has a library of that name loaded.
+bool Loaded(DWORD pid, const wchar_t* library)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, pid);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    bool found = false;
+    for (BOOL more = Module32FirstW(snapshot, &module); more && !found; more = Module32NextW(snapshot, &module))
+        found = lstrcmpiW(module.szModule, library) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// A start that no client has asked anything of loads none of the accessibility libraries; the
+// first request loads what it needs.
+void Libraries(const Program& p)
+{
+    group = "start-up";
+    for (const wchar_t* library : {L"oleacc.dll", L"uiautomationcore.dll"})
+        Check(!Loaded(p.process.dwProcessId, library), Utf8(library) + " is not loaded before a client asks");
+    ReadWindow(p["Edit1"]);
+    Check(Loaded(p.process.dwProcessId, L"oleacc.dll"), "oleacc.dll is loaded once a client has asked");
+}
+
 // What every control says of itself before anything is typed.
 void Names(Program& p)
 {
@@ -583,6 +610,7 @@ int wmain(int argc, wchar_t** argv)
                                              OnEvent, p.process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
         Check(hook != nullptr, "the event hook is set");
         Until([&] { return p.Focus() == p["Edit1"]; }, 10000);
+        Libraries(p);
         Names(p);
         Results(p);
         Failures(p);
