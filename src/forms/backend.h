@@ -155,6 +155,12 @@ bool IsShown(const TFormWindow& window);
 // chain (Tab, the arrows), default and cancel buttons, accelerators and shortcuts, a button's
 // own click on a key or a pointer, an edit's select-all on entry, the first focus. A platform
 // may keep its own only where the layer leaves it (an edit's typing, caret and own menu).
+// The context menu from the keyboard is the layer's too: hand the Menu key and Shift+F10 over as
+// keys (and a keyboard context request the platform makes of its own as input::ContextRequest);
+// the layer opens the menu of the focused control's KeyboardPopupTarget (tcontrols.h) under that
+// control, and the control's PopupMenu asks input::CurrentMenuPlace() where. A pointer's request
+// opens only the control's own menu, at the pointer. Report every menu's closing
+// (input::MenuClosed), by a choice or dismissed; the focus goes back where it was.
 
 // Moves the platform's focus to control, as the layer decided; an edit's selection is left as it
 // is (SelectAll follows where the layer wants the whole text). The backend then reports

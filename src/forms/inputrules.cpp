@@ -467,8 +467,12 @@ void ShowErrorBox(TFormWindow* owner, const std::string& caption, const ErrorBox
         layer.waiting_boxes.push_back({owner, caption, text});
         return;
     }
-    // Read before the box takes the focus away.
+    // Read before the box takes the focus away; where the platform has it nowhere just then (on
+    // its way back to the window after another box), the control the window had it on last.
     layer.focus_before_box = backend::FocusedControl();
+    if (layer.focus_before_box == nullptr && owner != nullptr)
+        if (const Window* w = Find(*owner))
+            layer.focus_before_box = w->remembered;
     layer.box_owner = owner;
     layer.box_up = true;
     ++layer.boxes_shown;
@@ -485,11 +489,13 @@ void ErrorBoxClosed()
     TFormWindow* owner = std::exchange(layer.box_owner, nullptr);
     TControl* focused = std::exchange(layer.focus_before_box, nullptr);
     if (owner != nullptr && backend::IsShown(*owner)) {
+        // The control read before the box is the one the window gets back, whatever the platform
+        // did with the focus meanwhile.
         Window* w = Find(*owner);
-        if (w != nullptr && w->Has(focused))
-            w->remembered = focused;
-        else
+        if (w == nullptr || !w->Has(focused))
             focused = nullptr;
+        if (w != nullptr)
+            w->remembered = focused;
         backend::Reactivate(*owner, focused);
     }
     if (!layer.waiting_boxes.empty()) {

@@ -169,8 +169,11 @@ std::string NotCreatedMessage(std::string_view what)
 
 std::string EndNote(int exit_code)
 {
-    return exit_code == 0 ? std::string("Программа завершена.")
-                          : "Программа завершена с кодом " + std::to_string(exit_code) + ".";
+    if (exit_code == 0)
+        return kEndNote;
+    std::string note = kEndNoteWithCode;
+    const std::string_view stand_in = "{code}";
+    return note.replace(note.find(stand_in), stand_in.size(), std::to_string(exit_code));
 }
 
 } // namespace forms

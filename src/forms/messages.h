@@ -29,8 +29,10 @@ inline constexpr const char* kTheWindow = "the window";
 inline constexpr const char* kOkButton = "OK";
 
 // Where the program's end leaves a page that stays open (a browser tab): the note, with the exit
-// code where it is not 0, and the button that starts the program again.
+// code where it is not 0 ("{code}" stands for it), and the button that starts the program again.
 //   0 -> "Программа завершена."; 1 -> "Программа завершена с кодом 1."
+inline constexpr const char* kEndNote = "Программа завершена.";
+inline constexpr const char* kEndNoteWithCode = "Программа завершена с кодом {code}.";
 std::string EndNote(int exit_code);
 inline constexpr const char* kStartAgain = "Запустить снова";
 
@@ -51,7 +53,8 @@ struct LineSpan {
 // width in the units of width (asked once for each character); a mark takes none of its own.
 // Measured character by character, never shaped as a whole, so a million characters take
 // milliseconds; what kerning or a ligature would save is left at a line's end.
-//   "aaa bbb ccc" at 7 units, 1 each -> "aaa " "bbb " "ccc"
+// A space never starts a line: it stays at the end of the one before, even past the width.
+//   "aaa bbb ccc" at 6 units, 1 each -> "aaa " "bbb " "ccc"; at 7 -> "aaa bbb " "ccc"
 std::vector<LineSpan> BreakLines(std::u16string_view text, const std::function<double(char32_t)>& advance,
                                  double width);
 

@@ -390,6 +390,35 @@ TEST(StockButton, KeepsTheDescriptionsOwnTextGlyphAndCells)
     EXPECT_TRUE(button.closes_window);
 }
 
+// Every number of cells from 1 to 4 is one a glyph may have, the last included (0 and 5 are
+// refused above and in the table of damage).
+TEST(StockButton, TakesOneToFourGlyphCells)
+{
+    for (int cells = 1; cells <= 4; ++cells) {
+        Resources resources;
+        const std::string with_cells =
+            "<string notr=\"true\">bkClose</string></property><property name=\"NumGlyphs\" stdset=\"0\"><number>"
+            + std::to_string(cells) + "</number>";
+        Damage row{"", "<string notr=\"true\">bkClose</string>", with_cells, ""};
+        resources.files["TFORM.ui"] = Variant(row);
+        const model::Form form = model::ReadDescription("TFORM.ui", "TTestForm", resources.Source());
+        EXPECT_EQ(ControlNamed<model::BitBtn>(form, "BitBtn2").num_glyphs, cells);
+    }
+}
+
+// A glyph's cell as every backend takes it: its own columns, the transparent colour clear.
+TEST(GlyphCell, IsItsColumnsWithTheTransparentColourClear)
+{
+    const model::Rgb clear{1, 2, 3}, red{255, 0, 0}, grey{9, 9, 9};
+    // Two 2 x 1 cells: clear red | grey clear.
+    const model::Picture picture{4, 1, {clear, red, grey, clear}, clear};
+    const model::RgbaImage first = model::GlyphCell(picture, 2, 0);
+    EXPECT_EQ(first.width, 2);
+    EXPECT_EQ(first.height, 1);
+    EXPECT_EQ(first.rgba, (std::vector<std::uint8_t>{1, 2, 3, 0, 255, 0, 0, 255}));
+    EXPECT_EQ(model::GlyphCell(picture, 2, 1).rgba, (std::vector<std::uint8_t>{9, 9, 9, 255, 1, 2, 3, 0}));
+}
+
 TEST(StockButton, TakesThePropertiesAfterTheKindAlike)
 {
     // The test form has Kind only: it gets the stock text and the two-cell door.

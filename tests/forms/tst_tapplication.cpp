@@ -12,21 +12,28 @@
 #include "forms/title.h"
 #include "testform.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 using forms::Application;
 using forms::TApplication;
@@ -250,6 +257,14 @@ void TestTApplication::ErrorBoxFitsTheScreen_data()
     QTest::newRow("short") << "12a" << false;
     QTest::newRow("words that wrap in the label") << QStringLiteral("12 ").repeated(60) << false;
     QTest::newRow("one word wider than the box") << QString(300, QLatin1Char('1')) << true;
+    {
+        // A word as wide as the box's text may be without the stop icon beside it, which only the
+        // view holds whole.
+        const int room = std::min(QGuiApplication::primaryScreen()->availableGeometry().width() / 2, 500);
+        const int digit = QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('1'));
+        QTest::newRow("one word as wide as the box without its icon")
+            << QString((room - 40) / digit, QLatin1Char('1')) << true;
+    }
     QTest::newRow("what a Windows edit holds") << QString(30000, QLatin1Char('1')) << true;
     QTest::newRow("Qt's usual limit") << QString(32767, QLatin1Char('x')) << true;
     QTest::newRow("a million") << QString(1000000, QLatin1Char('1')) << true;
@@ -268,14 +283,49 @@ void TestTApplication::ErrorBoxFitsTheScreen()
     form.widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.widget()));
     BoxWatcher watcher;
+    // The label, where it holds the text, as wide as its widest word: no word cut at its edge.
+    int label_room = 0, widest_word = 0;
+    // The view's lines each laid out left to right, as the label's paragraph is: the line that
+    // ends the typed text goes on with the sentence to its right (laid out right to left, the
+    // rest of the sentence would stand before the typed text, and the line at the right).
+    std::optional<bool> sentence_follows;
+    watcher.look = [&](QMessageBox* shown_box) {
+        auto* view = shown_box->findChild<QPlainTextEdit*>(QStringLiteral("nodnok_msgbox_text"));
+        for (QTextBlock block = view != nullptr ? view->document()->begin() : QTextBlock(); block.isValid();
+             block = block.next()) {
+            const QString line = block.text();
+            const qsizetype quote = line.indexOf(QStringLiteral("\u2069'"));
+            if (quote < 0)
+                continue;
+            qsizetype last = quote - 1;
+            while (last >= 0 && !line.at(last).isLetterOrNumber())
+                --last;
+            if (last < 0)
+                break;
+            (void)view->document()->documentLayout()->blockBoundingRect(block); // lays the line out
+            const QTextLine laid = block.layout()->lineForTextPosition(static_cast<int>(quote + 1));
+            sentence_follows = laid.cursorToX(static_cast<int>(quote + 1)) > laid.cursorToX(static_cast<int>(last));
+        }
+        auto* label = shown_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr || !label->isVisible())
+            return;
+        label_room = label->contentsRect().width();
+        const QFontMetrics metrics(label->font());
+        for (const QString& word : label->text().split(QLatin1Char(' ')))
+            widest_word = std::max(widest_word, metrics.horizontalAdvance(word));
+    };
     forms::RunHandler([&] { (void)calc::StrToInt(typed.toStdString()); });
     QCOMPARE(watcher.boxes.size(), std::size_t{1});
+    QVERIFY2(widest_word <= label_room,
+             qPrintable(QStringLiteral("a word %1 px wide in a label %2 px wide").arg(widest_word).arg(label_room)));
     const ShownBox& box = watcher.boxes.front();
     bool ascii = true;
     for (const QChar c : typed)
         ascii = ascii && c.unicode() < 0x80;
     const QString shown = ascii ? "'" + typed + "' is not a valid integer value."
                                 : "'\u2068" + typed + "\u2069' is not a valid integer value.";
+    if (scrolls && !ascii)
+        QVERIFY2(sentence_follows.value_or(false), "the sentence stands before the typed text in the view");
     // Nothing cut: every character is there, in order.
     QCOMPARE(box.text.size(), shown.size());
     QVERIFY(box.text == shown);

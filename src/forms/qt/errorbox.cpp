@@ -17,9 +17,8 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,17 +87,18 @@ QPlainTextEdit* LongTextView(const QString& text, QWidget& box, const QRect& are
     auto* document = new QTextDocument(view);
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setDefaultFont(box.font());
+    // Each line left to right, as the label's paragraph is: a line of right-to-left letters alone
+    // would otherwise stand at the right, and the one that ends the typed text would put the rest
+    // of the sentence before it. A block's own layout direction does not reach a plain text view.
+    QTextOption left_to_right_lines = document->defaultTextOption();
+    left_to_right_lines.setTextDirection(Qt::LeftToRight);
+    document->setDefaultTextOption(left_to_right_lines);
     const qreal margin = document->documentMargin();
     const int scroll_bar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     const int width = std::min(area.width() * 3 / 5, 700);
     const QFontMetricsF metrics(box.font());
     const QStringList lines = BreakLines(text, metrics, width - scroll_bar - 2 * margin - 4);
     document->setPlainText(lines.join(QLatin1Char('\n')));
-    QTextCursor all(document);
-    all.select(QTextCursor::Document);
-    QTextBlockFormat left_to_right;
-    left_to_right.setLayoutDirection(Qt::LeftToRight);
-    all.mergeBlockFormat(left_to_right);
     view->setDocument(document);
 
     const int tallest = std::min(area.height() - 200, area.height() * 3 / 5);
