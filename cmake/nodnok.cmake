@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Project-wide helpers: one place for warnings, sanitizers and how a test is added.
 
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)
+
 add_library(nodnok_warnings INTERFACE)
 target_compile_options(nodnok_warnings INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
 if(NODNOK_WERROR)
