@@ -443,10 +443,24 @@ Accessibility::~Accessibility()
         automation_->Release();
 }
 
+namespace {
+// Whether any client has asked any control for its object: until then, nothing of UI Automation
+// is loaded for an announcement either.
+bool clients_asked = false;
+} // namespace
+
+LabelAutomation* Accessibility::Element(HWND handle)
+{
+    if (automation_ == nullptr && kind_ == Kind::Label && Automation().Uia())
+        automation_ = new LabelAutomation(handle, name_, id_, live_);
+    return automation_;
+}
+
 std::optional<LRESULT> Accessibility::Answer(HWND handle, WPARAM wparam, LPARAM lparam)
 {
     const auto id = static_cast<LONG>(lparam);
     if (id == OBJID_CLIENT) {
+        clients_asked = true;
         const System& system = Sys();
         if (!system.Msaa())
             return std::nullopt;
@@ -460,13 +474,10 @@ std::optional<LRESULT> Accessibility::Answer(HWND handle, WPARAM wparam, LPARAM 
         }
         return system.LresultFromObject(IID_IAccessible, wparam, static_cast<IAccessible*>(object_));
     }
-    if (id == kUiaRootObjectId && kind_ == Kind::Label) {
-        const System& system = Automation();
-        if (!system.Uia())
-            return std::nullopt;
-        if (automation_ == nullptr)
-            automation_ = new LabelAutomation(handle, name_, id_, live_);
-        return system.UiaReturnRawElementProvider(handle, wparam, lparam, automation_);
+    if (id == kUiaRootObjectId) {
+        clients_asked = true;
+        if (LabelAutomation* element = Element(handle))
+            return Automation().UiaReturnRawElementProvider(handle, wparam, lparam, element);
     }
     return std::nullopt;
 }
@@ -476,13 +487,15 @@ void Accessibility::Announce(HWND handle)
     if (!live_)
         return;
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, handle, OBJID_CLIENT, CHILDID_SELF);
-    // A client of UI Automation that has the label's element hears it from the element too.
-    if (automation_ != nullptr) {
-        const System& system = Automation();
-        if (system.UiaRaiseAutomationEvent != nullptr
-            && (system.UiaClientsAreListening == nullptr || system.UiaClientsAreListening()))
-            system.UiaRaiseAutomationEvent(automation_, kLiveRegionChangedEvent);
-    }
+    // A client of UI Automation hears it from the label's element too, whether or not it has
+    // come to the element yet.
+    if (!clients_asked)
+        return;
+    const System& system = Automation();
+    LabelAutomation* element = Element(handle);
+    if (element != nullptr && system.UiaRaiseAutomationEvent != nullptr
+        && (system.UiaClientsAreListening == nullptr || system.UiaClientsAreListening()))
+        system.UiaRaiseAutomationEvent(element, kLiveRegionChangedEvent);
 }
 
 } // namespace forms::win32

@@ -37,6 +37,10 @@ public:
     void Announce(HWND handle);
 
 private:
+    // The label's UI Automation element, made the first time it is needed; null for another
+    // control, or without UI Automation.
+    LabelAutomation* Element(HWND handle);
+
     Kind kind_;
     std::wstring name_, id_;
     bool live_;
