@@ -57,10 +57,10 @@ ErrorBoxDisplay ErrorBoxDisplayOf(const std::exception& error)
     if (std::none_of(typed.begin(), typed.end(), beyond_ascii))
         return display;
     // The box's text is the message with at most a point after it: the span stands the same.
-    const std::string whole = std::move(display.before);
-    display.before = whole.substr(0, at);
+    // Cut in place, so a long text is copied no more than the parts need.
     display.isolated = std::string(typed);
-    display.after = whole.substr(at + length);
+    display.after = display.before.substr(at + length);
+    display.before.resize(at);
     return display;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The browser language's decimal symbol, by Intl. Kept once formed (Intl's first number format
+// The decimal symbol of the user's first language, by Intl. Kept once formed (Intl's first number format
 // costs a page about as much as the rest of its start); a change of language makes it be formed
 // again.
 mergeInto(LibraryManager.library, {
@@ -9,7 +9,11 @@ mergeInto(LibraryManager.library, {
     read: function () {
       var symbol = '';
       try {
-        var part = new Intl.NumberFormat().formatToParts(1.5).find(function (p) { return p.type === 'decimal'; });
+        // The user's first language for pages, which is what a person sets for a site; the
+        // browser's own language where none is given.
+        var languages = typeof navigator !== 'undefined' && navigator.languages ? navigator.languages : [];
+        var part = new Intl.NumberFormat(languages.length ? languages[0] : undefined).formatToParts(1.5)
+          .find(function (p) { return p.type === 'decimal'; });
         symbol = part ? part.value : '';
       } catch (e) {
         symbol = '';

@@ -22,6 +22,7 @@ import http.server
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -52,28 +53,72 @@ CHROMIUM_FLAGS = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-fir
                   '--disable-background-networking', '--disable-component-update', '--disable-sync']
 
 
+# What every host of the page should send (docs/browser.md): no framing by another site, no
+# guessing of types, and the module as WebAssembly.
+HOST_HEADERS = [('Content-Security-Policy', "frame-ancestors 'none'"), ('X-Content-Type-Options', 'nosniff')]
+
+
 class Site:
     """A static server for one folder, on 127.0.0.1 and a free port; stop() and start() again
-    on the same port."""
+    on the same port, and `folder` may be changed between requests (a new build deployed).
 
-    def __init__(self, folder):
+    The test host sends Cache-Control: no-store, so every request sees the newest build; a
+    `static` host sends what many real ones do: a Last-Modified date weeks back and no
+    Cache-Control, so the browser keeps files by its own heuristic."""
+
+    def __init__(self, folder, static=False, answers=None):
         self.folder = folder
+        self.static = static
+        self.answers = answers or {}  # path -> (status, type, body): what a host sends in place of a file
         self.port = 0
         self.server = None
         self.start()
 
     def start(self):
+        site = self
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
+            extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{'.wasm': 'application/wasm',
+                                  '.webmanifest': 'application/manifest+json', '.js': 'text/javascript'})
+
             def log_message(self, *args):
                 pass
 
+            def do_GET(self):
+                answer = site.answers.get(self.path)
+                if not answer:
+                    super().do_GET()
+                    return
+                status, kind, body = answer
+                self.send_response(status)
+                self.send_header('Content-Type', kind)
+                self.send_header('Content-Length', str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def send_header(self, keyword, value):
+                if site.static and keyword == 'Last-Modified':
+                    value = self.date_time_string(time.time() - 30 * 24 * 3600)
+                super().send_header(keyword, value)
+
             def end_headers(self):
-                # Always the newest build: the browser's HTTP cache must not answer for the server.
-                self.send_header('Cache-Control', 'no-store')
+                for header in HOST_HEADERS:
+                    self.send_header(*header)
+                if not site.static:
+                    # Always the newest build: the browser's HTTP cache must not answer for the server.
+                    self.send_header('Cache-Control', 'no-store')
                 super().end_headers()
 
-        handler = functools.partial(Quiet, directory=self.folder)
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
+        def handler(*args, **kwargs):
+            return Quiet(*args, directory=site.folder, **kwargs)
+
+        class Server(http.server.ThreadingHTTPServer):
+            def handle_error(self, request, client_address):
+                # A browser that stops reading (a module it has seen enough of) is no fault.
+                if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+                    super().handle_error(request, client_address)
+
+        self.server = Server(('127.0.0.1', self.port), handler)
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
@@ -102,7 +147,7 @@ class Failures:
         self.check(name, got == want, 'got %r, want %r' % (got, want))
 
 
-def chromium(lang=None, mobile=False):
+def chromium(lang=None, mobile=False, languages=None):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for flag in CHROMIUM_FLAGS + ['--user-data-dir=' + profile_dir(),
@@ -110,6 +155,9 @@ def chromium(lang=None, mobile=False):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument('--no-sandbox')
+    if languages:
+        # The user's languages for pages (navigator.languages), apart from the browser's own.
+        options.add_argument('--accept-lang=' + languages)
     if mobile:
         options.add_experimental_option('mobileEmulation', {
             'deviceMetrics': {'width': 360, 'height': 640, 'pixelRatio': 2.0, 'touch': True, 'mobile': True}})
@@ -177,7 +225,17 @@ class Page:
             time.sleep(0.05)
         raise AssertionError('the page did not become ready')
 
+    PROMPT = {}  # the prompt's name and text: it has no accessible name of its own
+
     def control(self, name):
+        if name == self.PROMPT.get('name'):
+            found = self.driver.execute_script(
+                "var text = arguments[0];"
+                "return Array.from(document.querySelectorAll('#form .label'))"
+                ".find(function (l) { return l.textContent === text; }) || null", self.PROMPT['text'])
+            if found is None:
+                raise AssertionError('the prompt is not on the page')
+            return found
         label = self.NAMES[name]
         return self.driver.find_element(By.CSS_SELECTOR, '#form [aria-label="%s"]' % label)
 
@@ -347,7 +405,7 @@ def check_error_boxes(page, table, f, title):
 
 
 KEYS = {'Tab': Keys.TAB, 'Enter': Keys.ENTER, 'Space': Keys.SPACE, 'Esc': Keys.ESCAPE, 'Up': Keys.ARROW_UP,
-        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4}
+        'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4, 'F10': Keys.F10}
 MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
 
 
@@ -402,6 +460,216 @@ def check_keys(page, table, f):
             f.equal(name + ': exit code', page.ended(), '0')
         else:
             f.check(name, False, 'unknown outcome ' + outcome)
+
+
+# What the page did during a sequence, recorded in it: the error boxes made and the most up at
+# once, each result box's announcements (a change of a live region's text, one for each batch of
+# changes that puts text in it, as a screen reader is told of them), and every contextmenu event
+# with whether the page held the browser's own menu back.
+SEQUENCE_WATCH = """
+var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
+new MutationObserver(function (records) {
+  records.forEach(function (r) {
+    r.addedNodes.forEach(function (n) { if (n.matches && n.matches('dialog.errorbox')) w.made++; });
+  });
+  w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
+}).observe(document.body, {childList: true});
+document.querySelectorAll('#form [role=status]').forEach(function (box) {
+  var name = box.getAttribute('aria-label');
+  w.announced[name] = 0;
+  new MutationObserver(function (records) {
+    if (records.some(function (r) { return r.addedNodes.length > 0; }) && box.textContent) w.announced[name]++;
+  }).observe(box, {childList: true, characterData: true, subtree: true});
+});
+window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPrevented); });
+"""
+
+
+def sequence_keys(page, keys_and_pauses):
+    """Keys as the table spells them, each after its pause in seconds, in one go: the Menu key,
+    which WebDriver has no name for, through the engine's own input (DevTools in Chromium, the X
+    server in WebKitGTK)."""
+    for spelled, pause in keys_and_pauses:
+        time.sleep(pause)
+        *modifiers, key = spelled.split('+')
+        if key == 'Menu':
+            if page.engine == 'chromium':
+                for kind in ('rawKeyDown', 'keyUp'):
+                    page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                        'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
+            else:
+                subprocess.run(['xdotool', 'key', 'Menu'], check=True)
+            continue
+        press_keys(page, spelled)
+
+
+def sequence_step(page, verb, what, expect_box):
+    driver = page.driver
+    if verb == 'type':
+        ActionChains(driver).send_keys(what).perform()
+    elif verb == 'click' and what == 'background':
+        # A point of the client area that no control covers, from the form's centre.
+        form = driver.find_element(By.ID, 'form')
+        ActionChains(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
+    elif verb == 'click':
+        ActionChains(driver).click(page.control(what)).perform()
+    elif verb == 'dblclick':
+        ActionChains(driver).double_click(page.control(what)).perform()
+    elif verb == 'rightclick':
+        ActionChains(driver).context_click(page.control(what)).perform()
+    elif verb == 'invoke':
+        driver.execute_script('arguments[0].click()', page.control(what))
+    elif verb == 'choose':
+        # The menu opens with its first item that can be chosen focused.
+        sequence_keys(page, [('Down', 0)] * int(what) + [('Enter', 0)])
+    elif verb == 'closemenu':
+        sequence_keys(page, [('Esc', 0)])
+    elif verb == 'dismiss':
+        if page.wait_box(3 if expect_box else 0.5):
+            sequence_keys(page, [('Enter', 0)])
+    else:
+        return False
+    return True
+
+
+def check_sequences(page, table, f):
+    order = table['page']['tab_order']
+    for row in table['sequences']:
+        name = 'sequence %s' % row['name']
+        page.open()
+        if row['on']:
+            page.type_into('Edit1', row['first'])
+            page.type_into('Edit2', row['second'])
+            # Reached by the keyboard: Tab from the last control round to it.
+            page.focus(order[-1])
+            for _ in range(order.index(row['on']) + 1):
+                page.keys(Keys.TAB)
+        page.driver.execute_script(SEQUENCE_WATCH)
+        steps = [step.partition(':') for step in row['steps'].split('; ')] if row['steps'] else []
+        known = True
+        i = 0
+        while i < len(steps) and known:
+            verb, _, what = steps[i]
+            if verb == 'key':
+                # A key and the quick ones after it go in one go, 20 ms apart.
+                keys = [(what, 0)]
+                while i + 1 < len(steps) and steps[i + 1][0] == 'quick':
+                    i += 1
+                    keys.append((steps[i][2], 0.02))
+                sequence_keys(page, keys)
+            else:
+                known = sequence_step(page, verb, what, row['boxes'] > 0)
+            page.settle(0.3)
+            i += 1
+        f.check(name + ': the runner knows every step', known, row['steps'])
+        menu = page.driver.execute_script("""
+            var m = document.querySelector('.menu');
+            if (!m) return null;
+            var r = m.getBoundingClientRect();
+            return [Array.from(m.querySelectorAll('[role=menuitem]')).map(function (b) { return b.textContent; }),
+                    r.left, r.top];""")
+        program_menu = menu is not None and menu[0][:1] == [table['copy_item']]
+        f.equal(name + ': the program\'s menu open', program_menu, bool(row['menu']))
+        if program_menu and row['under']:
+            under = page.driver.execute_script(
+                'var r = arguments[0].getBoundingClientRect(); return [r.left, r.bottom]', page.control(row['under']))
+            f.equal(name + ': under ' + row['under'], [round(v) for v in menu[1:]], [round(v) for v in under])
+        watch = page.driver.execute_script('return window.__nodnokSequence')
+        if program_menu:
+            # Opened by the program, the browser's own menu held back.
+            f.check(name + ': no menu of the browser\'s over it', all(watch['context']), watch['context'])
+        if page.engine == 'webkit':
+            # The browser's own menu of an edit, if one opened, holds the X server's keyboard.
+            subprocess.run(['xdotool', 'key', 'Escape'], check=True)
+            page.settle()
+        elif menu is not None:
+            sequence_keys(page, [('Esc', 0)])
+            page.settle()
+        f.equal(name + ': focus', page.active_name(), page.NAMES[row['focus']])
+        f.equal(name + ': error boxes shown, never two at once', [watch['made'], watch['most'] <= 1],
+                [row['boxes'], True])
+        if row['box']:
+            f.equal(name + ': ' + row['box'], page.text(row['box']), row['result'].replace('{decimal}', '.'))
+            if row['announced'] >= 0:
+                f.equal(name + ': ' + row['box'] + ' announced', watch['announced'].get(page.NAMES[row['box']]),
+                        row['announced'])
+        if row['edit1']:
+            f.equal(name + ': Edit1', page.control('Edit1').get_attribute('value'), row['edit1'])
+        press_keys(page, 'Alt+C')
+        end = time.time() + 3
+        while time.time() < end and page.ended() is None:
+            time.sleep(0.05)
+        f.equal(name + ': Alt+C then closes', page.ended(), '0')
+
+
+def check_menu_keys(page, table, f):
+    """The copy menu's own keys, as a system menu's: the arrows go round its items that can be
+    chosen, either way; Tab closes it, the focus back where it was."""
+    rounded = [r for r in table['result_box_menus'] if r['exact']][0]
+    page.open()
+    page.type_into('Edit1', rounded['first'])
+    page.type_into('Edit2', rounded['second'])
+    page.press('BitBtn2')
+    sequence_keys(page, [('Menu', 0)])
+    page.settle()
+    focused = "return document.activeElement ? document.activeElement.textContent : null"
+    seen = [page.driver.execute_script(focused)]
+    for key in ('Up', 'Up', 'Down', 'Down'):
+        sequence_keys(page, [(key, 0)])
+        seen.append(page.driver.execute_script(focused))
+    first, last = table['copy_item'], table['copy_exact_item']
+    f.equal('menu keys: Up and Down go round', seen, [first, last, first, last, first])
+    sequence_keys(page, [('Tab', 0)])
+    page.settle()
+    f.equal('menu keys: Tab closes it, the focus back on НОК',
+            [page.driver.execute_script("return !!document.querySelector('.menu')"), page.active_name()],
+            [False, page.NAMES['BitBtn2']])
+
+
+def check_layout_keys(page, f):
+    """An accelerator is its key's place, whatever the layout types there: Alt+C on a Russian
+    layout, whose key types "с", still closes. The key as the engine reads it from a Russian
+    keyboard: through DevTools' input in Chromium, as the event it makes in WebKitGTK."""
+    page.open()
+    if page.engine == 'chromium':
+        for kind in ('rawKeyDown', 'keyUp'):
+            page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': '\u0441', 'code': 'KeyC', 'windowsVirtualKeyCode': 67, 'modifiers': 1})
+    else:
+        page.driver.execute_script("""
+            ['keydown', 'keyup'].forEach(function (type) {
+              document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: '\u0441', code: 'KeyC',
+                altKey: true, bubbles: true, cancelable: true}));
+            });""")
+    end = time.time() + 3
+    while time.time() < end and page.ended() is None:
+        time.sleep(0.05)
+    f.equal('Alt+C on a Russian layout closes', page.ended(), '0')
+
+
+def check_live_regions_atspi(page, table, f):
+    """WebKitGTK's accessibility tree over AT-SPI, as Orca reads it: each result box a polite,
+    atomic live region, so its name is read with each result."""
+    import pyatspi
+    page.open()
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    page.press('BitBtn1')
+    boxes = {row['accessible']: None for row in table['page']['controls'] if row['role'] == 'status'}
+    end = time.time() + 10
+    while time.time() < end and None in boxes.values():
+        def walk(node, depth):
+            try:
+                if node.name in boxes:
+                    boxes[node.name] = sorted(a for a in node.getAttributes() if a.split(':')[0] in ('live', 'atomic'))
+                for i in range(node.childCount if depth < 40 else 0):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception:  # a node gone while it is read: the next walk reads it again
+                pass
+        walk(pyatspi.Registry.getDesktop(0), 0)
+        time.sleep(0.2)
+    for name, attributes in boxes.items():
+        f.equal('AT-SPI %s: a polite, atomic live region' % name, attributes, ['atomic:true', 'live:polite'])
 
 
 def check_closing(driver_for, site, engine, table, f):
@@ -473,11 +741,25 @@ def check_separators(site, table, f):
             f.equal('separator %s' % row['name'], page.text('Label2'), large['lcm'].replace('{decimal}', row['decimal']))
         finally:
             driver.quit()
+    # The user's first language for pages, not the browser's own, gives the symbol.
+    for languages, decimal in [('de-DE,en-US', ','), ('en-US,ru-RU', '.')]:
+        driver = chromium(lang='ru_RU.UTF-8' if decimal == '.' else 'C.UTF-8', languages=languages)
+        try:
+            page = Page(driver, site, 'chromium', f)
+            page.type_into('Edit1', large['first'])
+            page.type_into('Edit2', large['second'])
+            page.press('BitBtn2')
+            f.equal('separator for the first of %s' % languages, page.text('Label2'),
+                    large['lcm'].replace('{decimal}', decimal))
+        finally:
+            driver.quit()
     # A change of the browser's language is read again at once.
     driver = chromium(lang='C.UTF-8')
     try:
         page = Page(driver, site, 'chromium', f)
-        driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
+        # The user's languages for pages become Russian first.
+        driver.execute_cdp_cmd('Emulation.setUserAgentOverride', {
+            'userAgent': driver.execute_script('return navigator.userAgent'), 'acceptLanguage': 'ru-RU'})
         driver.execute_script("window.dispatchEvent(new Event('languagechange'))")
         page.type_into('Edit1', large['first'])
         page.type_into('Edit2', large['second'])
@@ -570,6 +852,29 @@ def check_menus(page, table, f):
             f.equal('%s on %s: copied' % (caption, row['name']), clipboard.after_copy(poison), want)
             f.check('menu %s closed by %s' % (row['name'], caption),
                     not page.driver.find_elements(By.CSS_SELECTOR, '.menu'))
+
+
+def check_menu_at_edge(page, table, f):
+    """The copy menu opened at the window's right edge stays inside it, each item on one line."""
+    rounded = [r for r in table['result_box_menus'] if r['exact']][0]
+    page.open()
+    page.type_into('Edit1', rounded['first'])
+    page.type_into('Edit2', rounded['second'])
+    page.press('BitBtn2')
+    box = page.control('Label2')
+    page.driver.execute_script("""
+        var r = arguments[0].getBoundingClientRect();
+        arguments[0].dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,
+            clientX: window.innerWidth - 3, clientY: r.top + 5}));""", box)
+    page.settle()
+    shape = page.driver.execute_script("""
+        var m = document.querySelector('.menu'); if (!m) return null;
+        var items = Array.from(m.querySelectorAll('[role=menuitem]'));
+        var line = parseFloat(getComputedStyle(items[0]).lineHeight) || 13;
+        return [m.getBoundingClientRect().right <= window.innerWidth,
+                items.map(function (b) { return b.getClientRects().length === 1 && b.scrollHeight < 2 * line + 8; })];""")
+    f.equal('menu at the right edge: inside the window, one line an item', shape, [True, [True, True]])
+    page.keys(Keys.ESCAPE)
 
 
 def check_accessibility_tree(page, table, f):
@@ -678,6 +983,283 @@ def check_offline(driver_for, site_dir, engine, f):
         driver.quit()
 
 
+# Texts a user may paste, each far longer than an edit shows: the box must show each whole, the
+# program must go on after it. The first is what a short paste gives, for the time it takes.
+LONG_PASTES = [
+    ('2,000,000 digits', "'1'.repeat(2000000)"),
+    ('1,000,000 Cyrillic letters', "'я'.repeat(1000000)"),
+    ('1,000,000 Hebrew letters', "'ש'.repeat(1000000)"),
+    ('500,000 emoji', "'\\u{1F600}'.repeat(500000)"),
+    ('10,000,000 digits and spaces', "'12 '.repeat(3333333) + '1'"),
+    ('10,000,000 Cyrillic letters', "'я'.repeat(10000000)"),
+    ('10,000,000 astral characters', "'\\u{1F600}'.repeat(5000000)"),
+    ('1,000,000 digits after all of them', "'9'.repeat(1000000)"),
+]
+
+
+def check_long_pastes(page, f):
+    page.open()
+    page.type_into('Edit2', '18')
+    for name, text in LONG_PASTES:
+        # Pasted whole, as a paste puts it in; then НОД by its key.
+        page.driver.execute_script('arguments[0].value = ' + text, page.control('Edit1'))
+        page.press('BitBtn1', Keys.ENTER)
+        box = page.wait_box(timeout=60)
+        f.check('long paste %s: the box' % name, box is not None, page.ended())
+        if box is None:
+            page.driver.execute_script("var o = document.querySelector('dialog.errorbox .ok'); if (o) o.click();")
+            continue
+        # The whole text between the apostrophes, set apart where it is beyond ASCII.
+        same = page.driver.execute_script("""
+            var typed = arguments[0].value, shown = document.querySelector('dialog.errorbox[open] p').textContent;
+            var marked = /[^\\x00-\\x7f]/.test(typed) ? '\\u2068' + typed + '\\u2069' : typed;
+            return [shown === "'" + marked + "' is not a valid integer value.", shown.length, typed.length];""",
+                                          page.control('Edit1'))
+        f.check('long paste %s: the whole text in the box' % name, same[0], same)
+        page.keys(Keys.ENTER)
+        page.settle()
+        f.check('long paste %s: the box closed' % name, page.box() is None)
+    page.type_into('Edit1', '12')
+    page.press('BitBtn1', Keys.ENTER)
+    f.equal('long pastes: the program goes on', [page.text('Label1'), page.ended()], ['6', None])
+
+
+def check_long_box_keys(page, f):
+    """A text taller than the box scrolls from the keyboard, wherever the box's focus is, and
+    the text itself can take the focus."""
+    page.open()
+    page.type_into('Edit2', '18')
+    page.driver.execute_script("arguments[0].value = '12345678 '.repeat(3000)", page.control('Edit1'))
+    page.press('BitBtn1', Keys.ENTER)
+    f.check('long box: shown', page.wait_box() is not None)
+    where = "var p = document.querySelector('dialog.errorbox[open] p'); return [p.scrollTop, p.scrollHeight - p.clientHeight, document.activeElement === p];"
+    start = page.driver.execute_script(where)
+    f.check('long box: taller than the box, at its start', start[1] > 100 and start[0] == 0, start)
+    page.keys(Keys.ARROW_DOWN)
+    page.keys(Keys.PAGE_DOWN)
+    down = page.driver.execute_script(where)
+    f.check('long box: Down and Page Down scroll the text from OK', down[0] > 0 and not down[2], down)
+    page.keys(Keys.END)
+    f.equal('long box: End goes to the end', page.driver.execute_script(where)[0:2], [start[1], start[1]])
+    page.keys(Keys.HOME)
+    f.equal('long box: Home goes back', page.driver.execute_script(where)[0], 0)
+    page.keys(Keys.TAB)
+    f.check('long box: Tab gives the text the focus', page.driver.execute_script(where)[2])
+    page.keys(Keys.ARROW_DOWN)
+    f.check('long box: Down scrolls it there too', page.driver.execute_script(where)[0] > 0)
+    page.keys(Keys.TAB)
+    f.check('long box: Tab goes back to OK', page.box() and page.box()[3])
+    page.keys(Keys.ENTER)
+    page.settle()
+    f.check('long box: Enter closes it', page.box() is None)
+    f.equal('long box: the focus is back', page.active_name(), page.NAMES['BitBtn1'])
+
+
+NOTE = """var n = document.querySelector('.ended.failed');
+    return n ? [document.documentElement.dataset.nodnokFailed || null,
+                Array.from(n.querySelectorAll('p')).map(function (p) { return [p.lang, p.textContent]; }),
+                n.getAttribute('role'), n.querySelector('button') ? n.querySelector('button').textContent : null,
+                document.getElementById('form') === null,
+                document.activeElement === n.querySelector('button')] : null"""
+
+
+def wait_note(driver, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        note = driver.execute_script(NOTE)
+        if note:
+            return note
+        time.sleep(0.05)
+    return None
+
+
+def check_note(f, name, note, kind, words=()):
+    """The page's note: why, in Russian and then in English (marked so), and a button to start
+    again, in place of the form."""
+    f.check('%s: the note' % name, note is not None)
+    if not note:
+        return
+    f.equal('%s: why' % name, note[0], kind)
+    langs = [p[0] for p in note[1]]
+    f.check('%s: Russian, then English' % name, langs[:2] == ['ru', 'en'] and all(p[1] for p in note[1][:2]), note[1])
+    f.check('%s: an alert with a button to start again, in place of the form' % name,
+            note[2] == 'alert' and note[3] == 'Запустить снова (Start again)' and note[4] and note[5], note)
+    for word in words:
+        f.check('%s: says %s' % (name, word), all(word in p[1] for p in note[1][:2]), note[1])
+
+
+def check_stopped(page, f):
+    """The program's module fails while it runs (an abort, an error out of its code): the page
+    says so in place of the form, and starts again from its note."""
+    for name, fault in [('an abort', "abort('the test stops the program')"),
+                        ('an error out of the program', "NodnokPage.call(function () { throw new Error('the test'); })")]:
+        page.open()
+        try:
+            page.driver.execute_script(fault)
+        except WebDriverException:
+            pass  # the abort comes out of the script too
+        check_note(f, 'stopped by %s' % name, wait_note(page.driver), 'stopped')
+        page.driver.find_element(By.CSS_SELECTOR, '.ended.failed button').click()
+        page.wait_ready()
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+        page.press('BitBtn1')
+        f.equal('stopped by %s: started again, it computes' % name, page.text('Label1'), '6')
+
+
+def check_start_failures(driver_for, site_dir, engine, f):
+    """A page that cannot start its program says why and what to do."""
+    work = tempfile.mkdtemp(prefix='nodnok-start-')
+    page = os.path.join(work, 'site')
+    shutil.copytree(site_dir, page)
+    with open(os.path.join(site_dir, 'nodnok.wasm'), 'rb') as module_file:
+        module = module_file.read()
+    error_page = b'<!doctype html><html><head><title>Not here</title></head><body><h1>Not here</h1></body></html>'
+    cases = [
+        ('no module on the server', 'missing', {'/nodnok.wasm': (404, 'text/html', error_page)}, ()),
+        ('the module cut short', 'damaged', {'/nodnok.wasm': (200, 'application/wasm', module[:len(module) // 2])}, ()),
+        ('an HTML page for the module', 'html', {'/nodnok.wasm': (200, 'text/html', error_page)}, ()),
+        ('an HTML page for the module, said to be WebAssembly', 'html',
+         {'/nodnok.wasm': (200, 'application/wasm', error_page)}, ()),
+    ]
+    driver = driver_for()
+    try:
+        for name, kind, answers, words in cases:
+            site = Site(page, answers=answers)
+            try:
+                driver.get(site.url())
+                check_note(f, 'start: ' + name, wait_note(driver), kind, words)
+            finally:
+                site.stop()
+        # From a file: an engine that lets the page load its module runs it, one that does not
+        # says to serve it over HTTP.
+        driver.get('file://' + os.path.join(page, 'index.html'))
+        end = time.time() + 10
+        while time.time() < end and not driver.execute_script(
+                "return document.documentElement.dataset.nodnokReady || document.documentElement.dataset.nodnokFailed || null"):
+            time.sleep(0.05)
+        state = driver.execute_script("return [document.documentElement.dataset.nodnokReady || null,"
+                                      " document.documentElement.dataset.nodnokFailed || null]")
+        if engine == 'chromium' or state[1]:
+            check_note(f, 'start: from a file', wait_note(driver), 'file', ['http.server', 'HTTP'])
+        else:
+            f.equal('start: from a file, the form', state, ['true', None])
+    finally:
+        driver.quit()
+        shutil.rmtree(work)
+
+
+def wait_kept(page, cache_part, timeout=15):
+    """Whether, within the time, a service worker controls the page, none is installing or
+    waiting, and a set whose name holds cache_part is kept (the new build's, once it is in)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        keys = page.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            if (!navigator.serviceWorker || !navigator.serviceWorker.controller) { done(null); return; }
+            navigator.serviceWorker.getRegistration().then(function (r) {
+              if (!r || r.installing || r.waiting) { done(null); return; }
+              caches.keys().then(done, function () { done(null); });
+            });""")
+        if keys and any(cache_part in key for key in keys):
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def marked_build(source, folder, mark):
+    """A copy of the site as another build would be: its style and script marked with `mark`,
+    and its service worker's set named anew."""
+    shutil.copytree(source, folder)
+    with open(os.path.join(folder, 'nodnok.css'), 'a', encoding='utf-8') as css:
+        css.write(':root { --nodnok-build: "%s"; }\n' % mark)
+    with open(os.path.join(folder, 'nodnok.js'), 'a', encoding='utf-8') as js:
+        js.write(';document.documentElement.dataset.nodnokBuild = "%s";\n' % mark)
+    with open(os.path.join(folder, 'sw.js'), encoding='utf-8') as sw:
+        worker = sw.read()
+    name = re.search(r"PREFIX \+ '([0-9a-f]+)'", worker)
+    if not name:
+        raise AssertionError('no set name in sw.js')
+    with open(os.path.join(folder, 'sw.js'), 'w', encoding='utf-8') as sw:
+        sw.write(worker.replace(name.group(0), "PREFIX + 'build-%s'" % mark))
+    return 'build-' + mark
+
+
+def build_marks(page):
+    return page.driver.execute_script(
+        "return [getComputedStyle(document.documentElement).getPropertyValue('--nodnok-build').trim(),"
+        " document.documentElement.dataset.nodnokBuild || '']")
+
+
+def check_updates(driver_for, site_dir, engine, f):
+    """A static host with old dates and no Cache-Control, one build deployed after another: one
+    or two reloads give the whole new build, its style and script too, not the browser's copies
+    of the old ones."""
+    work = tempfile.mkdtemp(prefix='nodnok-update-')
+    site = None
+    driver = driver_for()
+    try:
+        first = marked_build(site_dir, os.path.join(work, 'first'), 'A')
+        second = marked_build(site_dir, os.path.join(work, 'second'), 'B')
+        site = Site(os.path.join(work, 'first'), static=True)
+        page = Page(driver, site, engine, f)
+        f.check('update: the first build is kept', wait_kept(page, first))
+        f.equal('update: the first build shows', build_marks(page), ['"A"', 'A'])
+        # Deployed: the first reload finds the new worker, which fills its set; the second shows it.
+        site.folder = os.path.join(work, 'second')
+        driver.refresh()
+        page.wait_ready()
+        f.check('update: the second build is kept after one reload', wait_kept(page, second))
+        driver.refresh()
+        page.wait_ready()
+        f.equal('update: after two reloads the second build shows, whole', build_marks(page), ['"B"', 'B'])
+        page.type_into('Edit1', '12')
+        page.type_into('Edit2', '18')
+        page.press('BitBtn1')
+        f.equal('update: the second build computes', page.text('Label1'), '6')
+        f.equal('update: no problems', page.problems(), [])
+    finally:
+        driver.quit()
+        if site:
+            site.stop()
+        shutil.rmtree(work)
+
+
+def check_two_copies(driver_for, site_dir, engine, f):
+    """Two copies of the site on one origin, at /a/ and /b/: each keeps its own set of files,
+    works offline after the other has been visited, and is an app of its own."""
+    work = tempfile.mkdtemp(prefix='nodnok-copies-')
+    driver = driver_for()
+    site = None
+    try:
+        names = {}
+        for copy in ('a', 'b'):
+            names[copy] = marked_build(site_dir, os.path.join(work, copy), copy)
+        site = Site(work)
+        page = Page(driver, site, engine, f, 'a/')
+        f.check('two copies: /a/ is kept', wait_kept(page, names['a']))
+        ids = {}
+        if engine == 'chromium':
+            ids['a'] = driver.execute_cdp_cmd('Page.getAppId', {}).get('appId')
+        page.open('b/')
+        f.check('two copies: /b/ is kept', wait_kept(page, names['b']))
+        if engine == 'chromium':
+            ids['b'] = driver.execute_cdp_cmd('Page.getAppId', {}).get('appId')
+            f.check('two copies: each is an app of its own', ids['a'] and ids['b'] and ids['a'] != ids['b'], ids)
+        keys = driver.execute_async_script(
+            'var done = arguments[arguments.length - 1]; caches.keys().then(done, function () { done(null); });')
+        f.check('two copies: both sets are kept', keys and all(any(names[c] in k for k in keys) for c in names), keys)
+        site.stop()
+        for copy in ('a', 'b'):
+            page.open(copy + '/')
+            f.equal('two copies: /%s/ works offline' % copy, build_marks(page), ['"%s"' % copy, copy])
+    finally:
+        driver.quit()
+        if site:
+            site.server.server_close()
+        shutil.rmtree(work)
+
+
 def check_noform(driver_for, noform_dir, engine, table, f):
     site = Site(noform_dir)
     driver = driver_for()
@@ -713,18 +1295,20 @@ def main():
     with open(args.rows, encoding='utf-8') as rows_file:
         table['page'] = json.load(rows_file)
     Page.NAMES = {row['name']: row['accessible'] for row in table['page']['controls']}
+    Page.PROMPT = table['page']['prompt']
     engine = args.engine
     f = Failures(engine)
     driver_for = (lambda: chromium(lang='C.UTF-8')) if engine == 'chromium' else (lambda: webkit(lang='C.UTF-8'))
     site = Site(args.site)
 
-    def session(checks):
+    def session(checks, expected=None):
         driver = driver_for()
         try:
             page = Page(driver, site, engine, f)
             for check in checks:
                 check(page)
-            f.equal('session: no console errors or CSP violations', page.problems(), [])
+            f.equal('session: no console errors or CSP violations',
+                    [p for p in page.problems() if not (expected and expected in p)], [])
         finally:
             driver.quit()
 
@@ -733,13 +1317,24 @@ def main():
         ('results', lambda: session([lambda p: check_results(p, table, f)])),
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
-        ('menus', lambda: session([lambda p: check_menus(p, table, f)])),
+        ('sequences', lambda: session([lambda p: check_sequences(p, table, f)])),
+        ('layouts', lambda: session([lambda p: check_layout_keys(p, f)])),
+        ('menus', lambda: session([lambda p: check_menus(p, table, f), lambda p: check_menu_at_edge(p, table, f),
+                                   lambda p: check_menu_keys(p, table, f)])),
         ('closing', lambda: check_closing(driver_for, site, engine, table, f)),
         ('titles', lambda: check_titles(driver_for, args.site, engine, table, f)),
         ('offline', lambda: check_offline(driver_for, args.site, engine, f)),
+        ('updates', lambda: check_updates(driver_for, args.site, engine, f)),
+        ('pastes', lambda: session([lambda p: check_long_pastes(p, f)])),
+        ('long box', lambda: session([lambda p: check_long_box_keys(p, f)])),
+        ('stopped', lambda: session([lambda p: check_stopped(p, f)], expected='Aborted(the test stops the program)')),
+        ('start', lambda: check_start_failures(driver_for, args.site, engine, f)),
+        ('copies', lambda: check_two_copies(driver_for, args.site, engine, f)),
     ]
     if args.noform:
         steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))
+    if engine == 'webkit':
+        steps.append(('live regions', lambda: session([lambda p: check_live_regions_atspi(p, table, f)])))
     if engine == 'chromium':
         steps += [
             ('separators', lambda: check_separators(site, table, f)),

@@ -339,12 +339,15 @@ struct Program {
     HWND edit1 = nullptr, edit2 = nullptr, label1 = nullptr, label2 = nullptr, label3 = nullptr;
     HWND gcd = nullptr, lcm = nullptr, close = nullptr;
     HHOOK probe = nullptr;
+    HHOOK watch = nullptr;
     INT_PTR asked = 0;
 
     ~Program()
     {
         if (probe != nullptr)
             UnhookWindowsHookEx(probe);
+        if (watch != nullptr)
+            UnhookWindowsHookEx(watch);
         if (process.hProcess == nullptr)
             return;
         if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
@@ -459,6 +462,21 @@ struct Program {
             if (name == spelt)
                 return control;
         return nullptr;
+    }
+
+    // Has the probe count the error boxes from here on (kBoxesMade, kBoxesAtOnce).
+    bool WatchBoxes()
+    {
+        HMODULE library = LoadLibraryW(probe_library.c_str());
+        auto* hook = library == nullptr
+                         ? nullptr
+                         : reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, kProbeWatch)));
+        if (hook != nullptr)
+            watch = SetWindowsHookExW(WH_CBT, hook, library, process.dwThreadId);
+        // The hook is in once the program has taken a message with it there.
+        const bool hooked = watch != nullptr && Ask(kBoxesMade, 0).has_value();
+        Check(hooked, "the probe watches the program's boxes");
+        return hooked;
     }
 
     // The probe's answer to a question about the program's own process (probe.h), or nullopt if
@@ -969,8 +987,9 @@ std::optional<std::pair<WORD, std::vector<WORD>>> VirtualKey(std::string_view ke
     if (parts.alt)
         modifiers.push_back(VK_MENU);
     const std::pair<std::string_view, WORD> named[] = {
-        {"Tab", VK_TAB},   {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Esc", VK_ESCAPE}, {"Up", VK_UP},
-        {"Down", VK_DOWN}, {"Left", VK_LEFT},    {"Right", VK_RIGHT}, {"F4", VK_F4},
+        {"Tab", VK_TAB}, {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Esc", VK_ESCAPE},
+        {"Up", VK_UP},   {"Down", VK_DOWN},    {"Left", VK_LEFT},   {"Right", VK_RIGHT},
+        {"F4", VK_F4},   {"F10", VK_F10},      {"Menu", VK_APPS},
     };
     for (const auto& [spelt, vk] : named)
         if (parts.key == spelt)
@@ -1539,6 +1558,176 @@ void LongText()
     }
 }
 
+// The announcements of the program's result boxes, as a screen reader is told of them: each
+// EVENT_OBJECT_VALUECHANGE of a window, counted as the driver's own thread takes them.
+std::vector<HWND> value_changes;
+
+void CALLBACK ValueChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT)
+        value_changes.push_back(window);
+}
+
+// Waits, handing the driver's thread what comes to it meanwhile (the events above).
+void Pump(int milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(5);
+    } while (GetTickCount64() < end);
+}
+
+// The program's own menu that is open (the result boxes' menu, whose first item is Копировать);
+// null if none is, or only the system's menu of an edit.
+HWND ProgramMenu(Program& p)
+{
+    HWND menu = TopWindow(p.process.dwProcessId, L"#32768", true);
+    if (menu == nullptr)
+        return nullptr;
+    const std::wstring copy = Wide(behaviour::kCopyItem);
+    const std::optional<INT_PTR> first = p.Ask(kMenuFirstCharacter, reinterpret_cast<LPARAM>(menu));
+    const std::optional<INT_PTR> items = p.Ask(kMenuItems, reinterpret_cast<LPARAM>(menu));
+    return first == copy[0] && items && *items >= 1 && *items <= 2 ? menu : nullptr;
+}
+
+// One step of a sequence of the shared table; quick: the next comes 20 ms after it.
+bool SequenceStep(Program& p, const behaviour::StepParts& step, bool expect_box)
+{
+    const std::string what(step.what);
+    HWND control = p.Named(what);
+    if (step.verb == "key" || step.verb == "quick") {
+        const auto vk = VirtualKey(what);
+        if (!vk)
+            return false;
+        std::vector<INPUT> inputs;
+        for (WORD m : vk->second)
+            inputs.push_back(KeyInput(m, false));
+        inputs.push_back(KeyInput(vk->first, false));
+        inputs.push_back(KeyInput(vk->first, true));
+        for (auto m = vk->second.rbegin(); m != vk->second.rend(); ++m)
+            inputs.push_back(KeyInput(*m, true));
+        Send(inputs);
+    } else if (step.verb == "type") {
+        Type(Wide(what));
+    } else if (step.verb == "click" && what == "background") {
+        // A point of the client area that no control covers.
+        POINT at{295, 10};
+        ClientToScreen(p.main, &at);
+        Click(at);
+    } else if (step.verb == "click" && control != nullptr) {
+        Click(CentreOf(control));
+    } else if (step.verb == "rightclick" && control != nullptr) {
+        Click(CentreOf(control), true);
+    } else if (step.verb == "dblclick" && control != nullptr) {
+        MoveTo(CentreOf(control));
+        INPUT down{}, up{};
+        down.type = up.type = INPUT_MOUSE;
+        down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        Send({down, up, down, up});
+    } else if (step.verb == "invoke" && control != nullptr) {
+        // What a screen reader's default action sends a button.
+        PostMessageW(control, BM_CLICK, 0, 0);
+    } else if (step.verb == "choose") {
+        if (!Eventually([&] { return ProgramMenu(p) != nullptr; }, 5000))
+            return false;
+        // A menu opened has no item chosen until an arrow key.
+        for (int i = 0; i <= std::stoi(what); ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+    } else if (step.verb == "closemenu") {
+        Eventually([&] { return TopWindow(p.process.dwProcessId, L"#32768", true) != nullptr; }, 5000);
+        Press(VK_ESCAPE);
+    } else if (step.verb == "dismiss") {
+        if (Eventually([&] { return p.Box() != nullptr; }, expect_box ? 3000 : 500))
+            Press(VK_RETURN);
+        Eventually([&] { return p.Box() == nullptr; }, 5000);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Each sequence of the shared table in a program of its own, with what the program made and
+// announced meanwhile; then Alt+C, which closes the window whatever went before.
+void Sequences()
+{
+    for (const behaviour::Sequence& row : behaviour::kSequences) {
+        group_name = std::string("sequence, ") + row.name;
+        Program p;
+        if (!p.StartShown(nodnok) || !p.WatchBoxes())
+            continue;
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, ValueChanged,
+                                             p.process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+        if (*row.on != '\0') {
+            p.Fill(Wide(row.first), Wide(row.second));
+            HWND on = p.Named(row.on);
+            if (p.Focus() == on)
+                Press(VK_TAB);
+            if (!p.FocusOn(on))
+                Check(false, std::string("Tab reaches ") + row.on);
+        }
+        Pump(100);
+        value_changes.clear();
+        const std::vector<behaviour::StepParts> steps = behaviour::SplitSteps(row.steps);
+        bool known = true;
+        for (std::size_t i = 0; i < steps.size() && known; ++i) {
+            known = SequenceStep(p, steps[i], row.boxes > 0);
+            // Each step's doing is done before the next, unless the next is to come at once.
+            const bool quick_next = i + 1 < steps.size() && steps[i + 1].verb == "quick";
+            Pump(quick_next ? 20 : 300);
+        }
+        Check(known, "the driver knows every step", row.steps);
+
+        HWND menu = nullptr;
+        if (*row.menu != '\0') {
+            const bool opened = Eventually([&] { return (menu = ProgramMenu(p)) != nullptr; }, 5000);
+            Check(opened, std::string(row.menu) + "'s menu opens");
+            if (opened && *row.under != '\0') {
+                RECT at{}, under{};
+                GetWindowRect(menu, &at);
+                GetWindowRect(p.Named(row.under), &under);
+                Check(at.left == under.left && at.top == under.bottom, std::string("under ") + row.under,
+                      Describe(at) + " for " + Describe(under));
+            }
+        } else {
+            Pump(300);
+            Check(ProgramMenu(p) == nullptr, "no menu of the program's opens");
+        }
+        if (TopWindow(p.process.dwProcessId, L"#32768", true) != nullptr) {
+            Press(VK_ESCAPE);
+            Eventually([&] { return TopWindow(p.process.dwProcessId, L"#32768", true) == nullptr; }, 3000);
+        }
+
+        HWND focus = p.Named(row.focus);
+        Eventually([&] { return p.Focus() == focus; }, 3000);
+        Check(p.Focus() == focus, std::string("the focus is on ") + row.focus);
+        EqualInt(p.Ask(kBoxesMade, 0).value_or(-1), row.boxes, "error boxes shown");
+        EqualInt(p.Ask(kBoxesAtOnce, 0).value_or(-1) > 1 ? 2 : 0, 0, "never two boxes at once");
+        if (*row.box != '\0') {
+            HWND box = p.Named(row.box);
+            EqualText(TextOf(box), Shown(row.result), std::string(row.box) + " shows the result");
+            if (row.announced >= 0) {
+                Pump(300);
+                EqualInt(std::count(value_changes.begin(), value_changes.end(), box), row.announced,
+                         std::string(row.box) + "'s announcements");
+            }
+        }
+        if (*row.edit1 != '\0')
+            EqualText(TextOf(p.edit1), Wide(row.edit1), "Edit1's text");
+        UnhookWinEvent(hook);
+
+        Press('C', {VK_MENU});
+        const bool ended = p.Ended(10000);
+        Check(ended, "Alt+C then closes the window");
+        if (ended)
+            EqualInt(p.ExitCode(), 0, "exit code");
+    }
+}
+
 // The keyboard's way to a result box's copy menu: Shift+F10 or the Menu key on the button that
 // fills the box.
 void KeyboardMenu()
@@ -1781,6 +1970,7 @@ int wmain(int argc, wchar_t** argv)
         {"copymenu", CopyMenu},       {"accessibility", Accessibility},
         {"scaling", Scaling},         {"minimising", Minimising},
         {"longtext", LongText},       {"keyboardmenu", KeyboardMenu},
+        {"sequences", Sequences},
     };
     for (const auto& g : groups) {
         bool chosen = argc == 5;

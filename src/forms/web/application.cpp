@@ -7,11 +7,14 @@
 // until it is dismissed.
 #include "forms/backend.h"
 #include "forms/dispatch.h"
+#include "forms/messages.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
 #include "forms/web/tformwindow.h"
 #include "rtl/localesep.h"
+
+#include <emscripten.h>
 
 namespace forms::backend {
 
@@ -85,10 +88,11 @@ void EndProgram()
 bool ShowErrorBox(TFormWindow* /*owner*/, const std::string& caption, const ErrorBoxDisplay& text)
 {
     // The page has one window: the box is modal over it whoever owns it. The browser honours the
-    // isolate marks as the desktop's text drawing does. The page's own queue holds it up and gives
-    // the focus back (Reactivate) when it is dismissed.
-    nodnok_page_box(caption.c_str(), Utf8DisplayText(text).c_str());
-    return true;
+    // isolate marks as the desktop's text drawing does; the parts go as they are, joined there.
+    // A page cannot wait: the box stays up, and says when it is dismissed (nodnok_page_box_closed).
+    nodnok_page_box(caption.c_str(), text.before.c_str(), text.Isolates() ? text.isolated.c_str() : nullptr,
+                    text.after.c_str(), kOkButton);
+    return false;
 }
 
 TFormWindow* ActiveWindow()
@@ -122,12 +126,11 @@ void ShowPressed(TBitBtn& button, bool down)
         nodnok_page_pressed(page->Id(), down ? 1 : 0);
 }
 
-void Reactivate(TFormWindow& window, TControl* focused)
+void Reactivate(TFormWindow& /*window*/, TControl* focused)
 {
-    // The box is still up: the focus goes back when it is dismissed.
-    for (const auto& control : window.controls_)
-        if (&control->Control() == focused)
-            nodnok_page_focus_after_box(control->Id());
+    // The box has gone: the page is active again by itself.
+    if (focused != nullptr)
+        Focus(*focused);
 }
 
 void SetClipboardText(std::string_view text)
@@ -165,3 +168,17 @@ void ApplicationEvent(PageEvent event)
 }
 
 } // namespace forms::web
+
+// The note the page shows where the program has ended, for its exit code, and its button: the
+// framework's texts, asked for once the program has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nodnok_page_end_note(int code)
+{
+    static std::string note;
+    note = forms::EndNote(code);
+    return note.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nodnok_page_start_again()
+{
+    return forms::kStartAgain;
+}

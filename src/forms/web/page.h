@@ -24,20 +24,29 @@ void nodnok_page_tab_order(const int* ids, int count);
 void nodnok_page_show();
 void nodnok_page_hide();
 void nodnok_page_remove();
-char* nodnok_page_text(int id);
+// An edit's text in UTF-8: its length in bytes, then the bytes written into a buffer of that
+// length and one more for the closing zero (the text is read once for both).
+int nodnok_page_text_length(int id);
+void nodnok_page_text_into(int id, char* bytes, int size);
 void nodnok_page_set_caption(int id, const char* text);
 void nodnok_page_set_hint(int id, const char* text);
-void nodnok_page_menu(int id, const char* const* captions, const std::uint8_t* enabled, int count);
+// A menu of the control of id, under the control of under (its bottom-left corner), or at the
+// pointer for under 0; it calls back nodnok_page_menu_closed when it closes.
+void nodnok_page_menu(int id, int under, const char* const* captions, const std::uint8_t* enabled, int count);
 void nodnok_page_clipboard(const char* text);
-// The error box, modal over the page until it is dismissed; boxes wait their turn.
-void nodnok_page_box(const char* caption, const char* text);
-// The id of the control that has the focus, 0 if none; the one to focus when the box goes.
+// The error box, modal over the page until it is dismissed, when it calls back
+// nodnok_page_box_closed. Its text is before, isolated (set apart as a bidirectional isolate;
+// null for none) and after.
+// ok: its button's caption.
+void nodnok_page_box(const char* caption, const char* before, const char* isolated, const char* after, const char* ok);
+// The id of the control that has the focus, 0 if none.
 int nodnok_page_focused();
-void nodnok_page_focus_after_box(int id);
 // The interaction layer's hooks: focus, select an edit's whole text, draw a button pressed.
 void nodnok_page_focus(int id);
 void nodnok_page_select_all(int id);
 void nodnok_page_pressed(int id, int down);
+// The result box of id tells assistive technology its name and caption again.
+void nodnok_page_announce(int id);
 // The program has ended: once every box is dismissed the page says so, with the exit code.
 void nodnok_page_end();
 char* nodnok_page_script_path();
@@ -50,9 +59,10 @@ void nodnok_page_idle(int kind);
 
 namespace forms::web {
 
-// What the page hands back (nodnok_page_event's kind). A page has no close box: the browser's
-// closing of its tab or window never asks the program.
-enum class PageEvent { Click = 0, ContextMenu = 1, LanguageChange = 3, EndProgram = 4, StartIdle = 5 };
+// The application's own events the page hands back (nodnok_page_event's kind); the user's input
+// has its own calls (controls.cpp). A page has no close box: the browser's closing of its tab or
+// window never asks the program.
+enum class PageEvent { LanguageChange = 3, EndProgram = 4, StartIdle = 5 };
 
 // Before anything the user does reaches the program: what start-up left for later is done.
 void BeforeUserEvent();

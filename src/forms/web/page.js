@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The page side of the web backend: the window's elements, their keys, the error box, the menu
-// and the program's end, as plain DOM. The C++ side (page.h) decides everything the form shows;
-// this file only carries it out, and hands user actions back through nodnok_page_event.
+// The page side of the web backend: the window's elements, the error box, the menu and the
+// program's end, as plain DOM. The C++ side (page.h) decides everything the form shows; this
+// file only carries it out.
 //
-// Keys are the program's own, not the browser's defaults, so that every engine behaves alike:
-// Tab and the arrows move through the form's tab order and wrap, Enter and Space press a button,
-// a mnemonic's letter with Alt (or alone on a button) presses its button, Enter in an edit and
-// Esc press nothing. Browser shortcuts that are not the form's are left alone.
+// The user's input is read from the DOM's events and handed as it is to the program's
+// interaction layer (controls.cpp), which decides every rule of the keys, the pointer, the focus
+// and the menus; where it takes an event the browser's own handling of it is prevented, so that
+// every engine behaves alike. The box's and the menu's keys are their own, as a system's are.
 
 mergeInto(LibraryManager.library, {
   $NodnokPage__postset: 'NodnokPage.init();',
@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     boxOpen: false,
     menu: null,
     ended: false,
+    failed: false, // the program stopped, or could not start: nothing of it runs again
     faces: null,   // watches each button's caption for its size
     init: function () {
       // The program's module file, captured while its script runs: the title follows its name.
@@ -73,8 +74,10 @@ mergeInto(LibraryManager.library, {
       var names = ['--glyph-x', '--glyph-y', '--caption-x', '--caption-y'];
       captions.forEach(function (caption, n) {
         var face = sizes[n][0];
-        var at = _nodnok_page_button_face(face.parentNode.nodnokId, sizes[n][1], sizes[n][2],
+        var at = NodnokPage.call(function () {
+          return _nodnok_page_button_face(face.parentNode.nodnokId, sizes[n][1], sizes[n][2],
                                           Math.round(caption.size.width * unit), Math.round(caption.size.height * unit), unit);
+        });
         if (!at) return;
         for (var i = 0; i < 8; i++)
           face.style.setProperty(names[i % 4] + (i < 4 ? '' : '-pressed'), HEAP32[(at >> 2) + i] / unit + 'px');
@@ -125,78 +128,215 @@ mergeInto(LibraryManager.library, {
       if (bold >= 0) element.style.fontWeight = bold ? 'bold' : 'normal';
       if (color >= 0) element.style.color = NodnokPage.css(color);
     },
+    // Runs the program's code for one thing the page hands it. The program's end leaves it by
+    // its exit, as a process ends; anything else that comes out of it (an error nothing caught,
+    // an abort) has stopped the program, and the page says so.
+    call: function (run) {
+      if (NodnokPage.failed) return undefined;
+      try {
+        return run();
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) NodnokPage.stopped('stopped', String(e && e.message || e));
+        return undefined;
+      }
+    },
     // Hands one event to the program; the program's end (kind 4) is let through after the rest.
     event: function (id, kind, always) {
       if (NodnokPage.ended && !always) return;
-      try {
-        _nodnok_page_event(id, kind);
-      } catch (e) {
-        // The program's end leaves the module by its exit, as a process ends.
-        if (!(e instanceof ExitStatus)) throw e;
-      }
+      NodnokPage.call(function () { _nodnok_page_event(id, kind); });
     },
-    move: function (from, step) {
-      var order = NodnokPage.order;
-      if (order.length === 0) return;
-      var at = order.indexOf(from);
-      var next = order[(at + step + order.length) % order.length];
-      next.focus();
-      // Entering an edit from the keyboard selects its whole text; a click does not.
-      if (next.tagName === 'INPUT') next.select();
+    // Why the program is not there, in place of the form, in Russian and in English, with what
+    // to do; and a button that starts it again. kind: 'stopped' (it failed while it ran), or why
+    // it could not start.
+    notes: {
+      stopped: ['Программа остановилась из-за внутренней ошибки и больше не может работать. Запустите её снова.',
+                'The program stopped because of an internal error and cannot go on. Start it again.'],
+      file: ['Страница открыта как файл (file://), а браузер не даёт такой странице загрузить программу (nodnok.wasm). ' +
+             'Откройте папку сайта через веб-сервер по HTTP или HTTPS, например командой ' +
+             '«python3 -m http.server 8000 --bind 127.0.0.1 --directory site» и адресом http://127.0.0.1:8000/.',
+             'The page was opened as a file (file://), and the browser does not let such a page load the program ' +
+             '(nodnok.wasm). Serve the site\'s folder over HTTP or HTTPS, for example with ' +
+             '"python3 -m http.server 8000 --bind 127.0.0.1 --directory site", and open http://127.0.0.1:8000/.'],
+      missing: ['Файл программы nodnok.wasm не найден на сервере. Выложите все файлы сайта вместе, в одну папку, ' +
+                'и обновите страницу.',
+                'The program\'s file nodnok.wasm is not on the server. Put all of the site\'s files together in ' +
+                'one folder, and reload the page.'],
+      html: ['Вместо программы (nodnok.wasm) сервер прислал страницу. Положите файл nodnok.wasm рядом с index.html ' +
+             'и проверьте, что сервер отдаёт его как есть, с типом application/wasm.',
+             'The server sent a page in place of the program (nodnok.wasm). Put nodnok.wasm beside index.html, and ' +
+             'make sure the server sends it as it is, as application/wasm.'],
+      damaged: ['Файл программы nodnok.wasm повреждён или загружен не полностью. Выложите его на сервер заново ' +
+                'и обновите страницу.',
+                'The program\'s file nodnok.wasm is damaged or was not loaded whole. Put it on the server again, ' +
+                'and reload the page.'],
+      network: ['Не удалось загрузить программу (nodnok.wasm): нет связи с сервером. Проверьте подключение ' +
+                'и обновите страницу.',
+                'The program (nodnok.wasm) could not be loaded: the server cannot be reached. Check the ' +
+                'connection, and reload the page.'],
+      nowasm: ['Этот браузер не может запустить программу: в нём нет WebAssembly. Откройте страницу в ' +
+               'современном браузере.',
+               'This browser cannot run the program: it has no WebAssembly. Open the page in a current browser.']
     },
-    press: function (button) {
-      button.classList.add('pressed');
-      setTimeout(function () {
-        button.classList.remove('pressed');
-        if (!NodnokPage.ended && document.contains(button)) NodnokPage.event(button.nodnokId, 0);
-      }, 60);
+    stopped: function (kind, detail) {
+      if (NodnokPage.failed) return;
+      NodnokPage.failed = true;
+      NodnokPage.ended = true;
+      NodnokPage.removeMenu();
+      NodnokPage.boxes = [];
+      NodnokPage.boxOpen = false;
+      Array.prototype.forEach.call(document.querySelectorAll('dialog.errorbox'), function (d) { d.remove(); });
+      if (NodnokPage.form) NodnokPage.form.remove();
+      NodnokPage.form = null;
+      NodnokPage.controls = {};
+      NodnokPage.order = [];
+      delete document.documentElement.dataset.nodnokReady;
+      var texts = NodnokPage.notes[kind] || NodnokPage.notes.stopped;
+      var note = document.createElement('div');
+      note.className = 'ended failed';
+      note.setAttribute('role', 'alert');
+      [['ru', texts[0]], ['en', texts[1]]].forEach(function (text) {
+        var p = document.createElement('p');
+        p.lang = text[0];
+        p.textContent = text[1];
+        note.append(p);
+      });
+      if (detail) {
+        var more = document.createElement('p');
+        more.className = 'detail';
+        more.lang = 'en';
+        more.textContent = detail;
+        note.append(more);
+      }
+      var again = document.createElement('button');
+      again.type = 'button';
+      again.append('Запустить снова ');
+      var english = document.createElement('span');
+      english.lang = 'en';
+      english.textContent = '(Start again)';
+      again.append(english);
+      again.addEventListener('click', function () { location.reload(); });
+      note.append(again);
+      (document.getElementById('screen') || document.body).append(note);
+      document.documentElement.dataset.nodnokFailed = kind;
+      again.focus();
     },
-    keydown: function (e) {
-      if (NodnokPage.boxOpen || NodnokPage.ended || e.isComposing) return;
-      if (NodnokPage.menu) return; // the menu's own keys (below)
-      var target = e.target;
-      var onButton = target && target.classList && target.classList.contains('bitbtn');
-      // The key's place, whatever the keyboard layout (a Russian layout's С is still Alt+C); an
-      // engine that gives no code is taken at its key's letter.
-      var mnemonicKey = e.code && e.code.indexOf('Key') === 0 ? e.code.slice(3).toLowerCase()
-        : (e.key && e.key.length === 1 ? e.key.toLowerCase() : '');
-      if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
-        e.preventDefault();
-        NodnokPage.move(target, e.shiftKey ? -1 : 1);
-        return;
-      }
-      if (e.ctrlKey || e.metaKey) return;
-      if (onButton && !e.altKey && !e.shiftKey) {
-        if (e.key === 'ArrowRight' || e.key === 'ArrowDown') { e.preventDefault(); NodnokPage.move(target, 1); return; }
-        if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') { e.preventDefault(); NodnokPage.move(target, -1); return; }
-        if (e.key === 'Enter') { e.preventDefault(); if (!e.repeat) NodnokPage.press(target); return; }
-        if (e.key === ' ') { e.preventDefault(); target.classList.add('pressed'); return; }
-      }
-      if (mnemonicKey && (e.altKey || (onButton && !e.shiftKey))) {
-        var buttons = NodnokPage.order.filter(function (b) { return b.nodnokMnemonic === mnemonicKey; });
-        if (buttons.length > 0) {
-          e.preventDefault();
-          buttons[0].focus();
-          NodnokPage.press(buttons[0]);
-        }
-        return;
-      }
-      if (e.key === 'Enter' && target.tagName === 'INPUT') e.preventDefault();
+    // The layer's keys (input::Key): a key of KeyboardEvent.key, else a character's.
+    keys: { Tab: 2, Enter: 3, ' ': 4, Spacebar: 4, Escape: 5, Esc: 5, ArrowLeft: 6, Left: 6, ArrowRight: 7,
+            Right: 7, ArrowUp: 8, Up: 8, ArrowDown: 9, Down: 9, F4: 10, F10: 11, ContextMenu: 12, Apps: 12 },
+    // Whether the context-menu key just seen was taken by the program ('taken') or left to the
+    // browser ('left'): the contextmenu event the browser may send after it is then known.
+    contextKey: null,
+    // The id of the form's control that element is or is in; 0 for none.
+    controlOf: function (element) {
+      var form = NodnokPage.form;
+      for (var e = element; e && form && e !== form; e = e.parentNode)
+        if (e.nodnokId && NodnokPage.controls[e.nodnokId] === e) return e.nodnokId;
+      return 0;
     },
-    keyup: function (e) {
-      var target = e.target;
-      if (e.key === ' ' && target && target.classList && target.classList.contains('pressed') && !NodnokPage.boxOpen) {
-        e.preventDefault();
-        target.classList.remove('pressed');
-        NodnokPage.event(target.nodnokId, 0);
-      }
+    // Whether element is the box's, the menu's or the end note's, whose keys are their own.
+    ownKeys: function (element) {
+      return !!(element && element.closest && element.closest('dialog.errorbox, .menu, .ended'));
     },
-    closeMenu: function (refocus) {
+    key: function (e, down) {
+      if (NodnokPage.ended || !NodnokPage.form || e.isComposing || e.keyCode === 229) return;
+      if (NodnokPage.menu || NodnokPage.ownKeys(e.target)) return;
+      var key = NodnokPage.keys[e.key] || 0;
+      var typed = 0;
+      if (!key && e.key && Array.from(e.key).length === 1) {
+        key = 1;
+        typed = e.key.codePointAt(0);
+      }
+      // The place of the key, whatever the layout types there (a Russian layout's С is still C).
+      var code = e.code || '', physical = 0;
+      if (/^Key[A-Z]$/.test(code)) physical = code.charCodeAt(3) + 32;
+      else if (/^Digit[0-9]$/.test(code)) physical = code.charCodeAt(5);
+      if (!key && physical) key = 1;
+      var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      var taken = NodnokPage.call(function () {
+        return _nodnok_page_key(down ? 1 : 0, key, modifiers, physical, typed, e.repeat ? 1 : 0);
+      });
+      if (key === 11 || key === 12) {
+        if (down) NodnokPage.contextKey = taken ? 'taken' : 'left';
+      } else if (down) {
+        NodnokPage.contextKey = null;
+      }
+      // A button's own activation by Enter or Space is the browser's: never wanted.
+      var onButton = e.target && e.target.classList && e.target.classList.contains('bitbtn');
+      if (taken || (onButton && (key === 3 || key === 4))) e.preventDefault();
+    },
+    pointer: function (e, down) {
+      if (down) NodnokPage.contextKey = null;
+      if (NodnokPage.ended || !NodnokPage.form || NodnokPage.ownKeys(e.target)) return;
+      var inForm = NodnokPage.form.contains(e.target);
+      if (down && !inForm) return;
+      var id = inForm ? NodnokPage.controlOf(e.target) : 0;
+      var taken = NodnokPage.call(function () { return _nodnok_page_pointer(down ? 1 : 0, id, e.button, e.detail || 1); });
+      // Taken: the focus stays where the program puts it, and no text is selected. A button's
+      // own focus on a press of another mouse button than the main one is the browser's, not a
+      // push button's: never wanted either.
+      var onButton = e.target && e.target.closest && e.target.closest('.bitbtn');
+      if (taken || (down && onButton && e.button !== 0)) e.preventDefault();
+    },
+    context: function (e) {
+      var key = NodnokPage.contextKey;
+      NodnokPage.contextKey = null;
+      if (NodnokPage.ended || !NodnokPage.form || NodnokPage.ownKeys(e.target)) return;
+      // The key's request is the program's already: its own menu is open.
+      if (key === 'taken') { e.preventDefault(); return; }
+      if (!NodnokPage.form.contains(e.target) && key !== 'left') return;
+      NodnokPage.menuAt = [e.clientX, e.clientY];
+      var id = NodnokPage.controlOf(e.target);
+      if (NodnokPage.call(function () { return _nodnok_page_context(id, key === 'left' ? 1 : 0); })) e.preventDefault();
+    },
+    focusChanged: function (e, into) {
+      if (NodnokPage.ended || !NodnokPage.form) return;
+      var id = NodnokPage.controlOf(into ? e.target : e.relatedTarget);
+      if (!into && id) return; // to another of the form's controls: its focusin says so
+      if (into && !id) return;
+      NodnokPage.call(function () { _nodnok_page_focus_changed(id); });
+    },
+    // The menu closed by the user, with the item chosen (-1: none); the program puts the focus
+    // back.
+    closeMenu: function (index) {
+      var menu = NodnokPage.removeMenu();
+      if (menu) NodnokPage.call(function () { _nodnok_page_menu_closed(menu.nodnokId, index); });
+    },
+    // The menu taken away with its form, or replaced by another.
+    removeMenu: function () {
       var menu = NodnokPage.menu;
-      if (!menu) return;
       NodnokPage.menu = null;
-      menu.remove();
-      if (refocus && menu.nodnokReturn && document.contains(menu.nodnokReturn)) menu.nodnokReturn.focus();
+      if (menu) menu.remove();
+      return menu;
+    },
+    // A box's text into its element. A pasted text of megabytes goes in parts of a few thousand
+    // characters, each laid out only when it is scrolled into view, and broken between any two
+    // characters: the engines lay out a part in a time that grows with it, where breaking at word
+    // ends first grows with its square (seconds for a hundred thousand letters in one word). The
+    // element's text is the whole text still; a short text keeps its words whole.
+    fillText: function (element, text) {
+      var part = 16384;
+      if (text.length <= part) {
+        element.textContent = text;
+        return;
+      }
+      element.classList.add('long');
+      for (var at = 0; at < text.length;) {
+        var end = Math.min(text.length, at + part);
+        var code = text.charCodeAt(end - 1);
+        if (end < text.length && code >= 0xD800 && code <= 0xDBFF) end++; // a character is not cut in two
+        var span = document.createElement('span');
+        span.textContent = text.slice(at, end);
+        element.append(span);
+        at = end;
+      }
+    },
+    // Once the box is on the page: the parts not yet laid out are taken to be as tall as the
+    // first, which is, so the text scrolls as far as it reaches.
+    sizeText: function (element) {
+      var parts = element.classList.contains('long') ? element.children : [];
+      if (parts.length < 2) return;
+      var size = 'auto ' + parts[0].getBoundingClientRect().height + 'px';
+      for (var i = 1; i < parts.length; i++) parts[i].style.containIntrinsicSize = size;
     },
     openBox: function (box) {
       NodnokPage.boxOpen = true;
@@ -221,16 +361,15 @@ mergeInto(LibraryManager.library, {
       icon.append(circle, cross);
       var message = document.createElement('p');
       message.id = 'errorbox-text';
-      message.textContent = box.text;
+      NodnokPage.fillText(message, box.text);
       body.append(icon, message);
       var ok = document.createElement('button');
       ok.type = 'button';
       ok.className = 'ok';
-      ok.textContent = 'OK';
+      ok.textContent = box.ok;
       dialog.setAttribute('aria-labelledby', caption.id);
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
-      NodnokPage.returnTo = document.activeElement;
       var done = false;
       var close = function () {
         if (done) return;
@@ -239,21 +378,38 @@ mergeInto(LibraryManager.library, {
         dialog.remove();
         if (NodnokPage.form) NodnokPage.form.inert = false;
         NodnokPage.boxOpen = false;
-        var returnTo = NodnokPage.returnTo;
-        if (returnTo && document.contains(returnTo) && returnTo !== document.body) returnTo.focus();
+        // The program gives the focus back, and shows the next box if one waits.
+        NodnokPage.call(function () { _nodnok_page_box_closed(); });
         var next = NodnokPage.boxes.shift();
         if (next) NodnokPage.openBox(next);
         else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
       };
       ok.addEventListener('click', close);
       dialog.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
+      // OK is the default button: Enter and Esc close the box wherever its focus is, Space on OK.
+      // A text taller than the box scrolls, by the arrows, Page Up and Down, Home and End from
+      // either of the two; and it takes the focus itself (Tab goes between it and OK), so that
+      // a reader can go through it.
+      var steps = { ArrowDown: 1, ArrowUp: -1, PageDown: 2, PageUp: -2, End: 3, Home: -3 };
       dialog.addEventListener('keydown', function (e) {
-        if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') { e.preventDefault(); close(); }
-        else if (e.key === 'Tab') { e.preventDefault(); ok.focus(); }
+        if (e.ctrlKey || e.altKey || e.metaKey) return;
+        if (e.key === 'Enter' || e.key === 'Escape' || (e.key === ' ' && e.target === ok)) { e.preventDefault(); close(); }
+        else if (e.key === 'Tab') {
+          e.preventDefault();
+          (document.activeElement === ok && message.tabIndex === 0 ? message : ok).focus();
+        } else if (e.key in steps || e.key === ' ') {
+          e.preventDefault();
+          var step = e.key === ' ' ? (e.shiftKey ? -2 : 2) : steps[e.key];
+          var line = parseFloat(getComputedStyle(message).lineHeight) || 16;
+          var by = Math.abs(step) === 1 ? line : Math.max(line, message.clientHeight - line);
+          message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
+        }
       });
       document.body.append(dialog);
       if (NodnokPage.form) NodnokPage.form.inert = true;
       dialog.showModal();
+      NodnokPage.sizeText(message);
+      if (message.scrollHeight > message.clientHeight + 1) message.tabIndex = 0;
       ok.focus();
     },
     showEnded: function (code) {
@@ -261,10 +417,11 @@ mergeInto(LibraryManager.library, {
       note.className = 'ended';
       note.setAttribute('role', 'status');
       var text = document.createElement('p');
-      text.textContent = code === 0 ? 'Программа завершена.' : 'Программа завершена с кодом ' + code + '.';
+      // The framework's own texts, the program's (its code still answers once it has ended).
+      text.textContent = UTF8ToString(_nodnok_page_end_note(code));
       var again = document.createElement('button');
       again.type = 'button';
-      again.textContent = 'Запустить снова';
+      again.textContent = UTF8ToString(_nodnok_page_start_again());
       again.addEventListener('click', function () { location.reload(); });
       note.append(text, again);
       document.body.append(note);
@@ -288,19 +445,29 @@ mergeInto(LibraryManager.library, {
     form.style.backgroundColor = NodnokPage.css(background);
     NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
-    form.addEventListener('keydown', NodnokPage.keydown);
-    form.addEventListener('keyup', NodnokPage.keyup);
     document.title = NodnokPage.text(caption);
     NodnokPage.form = form;
     NodnokPage.controls = {};
     NodnokPage.order = [];
     (document.getElementById('screen') || document.body).append(form);
-    // Esc closes the menu wherever the focus went (a right click on a box takes it off the edit).
+    // The input of the whole page is the window's: a key with the focus on the page's body, a
+    // button released off the form.
+    document.addEventListener('keydown', function (e) { NodnokPage.key(e, true); });
+    document.addEventListener('keyup', function (e) { NodnokPage.key(e, false); });
+    form.addEventListener('mousedown', function (e) { NodnokPage.pointer(e, true); });
+    document.addEventListener('mouseup', function (e) { NodnokPage.pointer(e, false); });
+    document.addEventListener('contextmenu', NodnokPage.context);
+    document.addEventListener('focusin', function (e) { NodnokPage.focusChanged(e, true); });
+    document.addEventListener('focusout', function (e) { NodnokPage.focusChanged(e, false); });
+    window.addEventListener('focus', function (e) {
+      if (e.target === window && !NodnokPage.ended) NodnokPage.call(function () { _nodnok_page_activated(); });
+    });
+    // Esc closes the menu wherever the focus went; a press anywhere else dismisses it.
     document.addEventListener('keydown', function (e) {
-      if (NodnokPage.menu && e.key === 'Escape') { e.preventDefault(); NodnokPage.closeMenu(true); }
+      if (NodnokPage.menu && e.key === 'Escape') { e.preventDefault(); NodnokPage.closeMenu(-1); }
     });
     document.addEventListener('pointerdown', function (e) {
-      if (NodnokPage.menu && !NodnokPage.menu.contains(e.target)) NodnokPage.closeMenu(false);
+      if (NodnokPage.menu && !NodnokPage.menu.contains(e.target)) NodnokPage.closeMenu(-1);
     }, true);
     window.addEventListener('languagechange', function () { NodnokPage.event(0, 3); });
   },
@@ -335,11 +502,6 @@ mergeInto(LibraryManager.library, {
       label.setAttribute('aria-live', 'polite');
       label.setAttribute('aria-atomic', 'true');
       label.setAttribute('aria-label', accessibleName);
-      label.addEventListener('contextmenu', function (e) {
-        e.preventDefault();
-        NodnokPage.menuAt = [e.clientX, e.clientY];
-        NodnokPage.event(id, 1);
-      });
       // A long press on a touch screen opens the same menu.
       var timer = 0;
       var cancel = function () { clearTimeout(timer); timer = 0; };
@@ -347,7 +509,11 @@ mergeInto(LibraryManager.library, {
         if (e.pointerType !== 'touch') return;
         cancel();
         var at = [e.clientX, e.clientY];
-        timer = setTimeout(function () { timer = 0; NodnokPage.menuAt = at; NodnokPage.event(id, 1); }, 500);
+        timer = setTimeout(function () {
+          timer = 0;
+          NodnokPage.menuAt = at;
+          NodnokPage.call(function () { _nodnok_page_context(id, 0); });
+        }, 500);
       });
       label.addEventListener('pointerup', cancel);
       label.addEventListener('pointercancel', cancel);
@@ -392,16 +558,13 @@ mergeInto(LibraryManager.library, {
       });
     }
     NodnokPage.faces.observe(label);
-    // A click by mouse or touch; keys are the form's own (keydown above).
+    // A click with no pointer behind it (a script's element.click(), an assistive tool's): the
+    // pointer's come as its presses and releases, and a key's own click is prevented.
     button.addEventListener('click', function (e) {
-      if (e.detail === 0) return; // a key's click: already handled as a key
-      NodnokPage.event(id, 0);
+      if (e.detail !== 0 || NodnokPage.ended) return;
+      e.preventDefault();
+      NodnokPage.call(function () { _nodnok_page_invoke(id); });
     });
-    button.addEventListener('pointerdown', function () { button.classList.add('pressed'); });
-    var release = function () { button.classList.remove('pressed'); };
-    button.addEventListener('pointerup', release);
-    button.addEventListener('pointerleave', release);
-    button.addEventListener('blur', release);
     NodnokPage.controls[id] = button;
     NodnokPage.form.append(button);
   },
@@ -422,10 +585,6 @@ mergeInto(LibraryManager.library, {
   nodnok_page_show: function () {
     var form = NodnokPage.form;
     form.hidden = false;
-    // The first control in tab order has the focus when the window first shows.
-    // Not scrolled to: the form is at the page's top, and scrolling would force its layout now,
-    // before the first frame lays it out anyway.
-    if (NodnokPage.order.length > 0) NodnokPage.order[0].focus({ preventScroll: true });
     document.documentElement.dataset.nodnokReady = 'true';
     // When the shown form is on the screen: what the start-up is measured to (bench/web).
     requestAnimationFrame(function () {
@@ -435,13 +594,13 @@ mergeInto(LibraryManager.library, {
 
   nodnok_page_hide__deps: ['$NodnokPage'],
   nodnok_page_hide: function () {
-    NodnokPage.closeMenu(false);
+    NodnokPage.removeMenu();
     if (NodnokPage.form) NodnokPage.form.hidden = true;
   },
 
   nodnok_page_remove__deps: ['$NodnokPage'],
   nodnok_page_remove: function () {
-    NodnokPage.closeMenu(false);
+    NodnokPage.removeMenu();
     if (NodnokPage.form) NodnokPage.form.remove();
     NodnokPage.form = null;
     NodnokPage.controls = {};
@@ -449,14 +608,18 @@ mergeInto(LibraryManager.library, {
     delete document.documentElement.dataset.nodnokReady;
   },
 
-  nodnok_page_text__deps: ['$NodnokPage'],
-  nodnok_page_text: function (id) {
+  // The text is taken once, measured, and written where the program's string has made room.
+  nodnok_page_text_length__deps: ['$NodnokPage'],
+  nodnok_page_text_length: function (id) {
     var control = NodnokPage.controls[id];
-    var value = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
-    var size = lengthBytesUTF8(value) + 1;
-    var bytes = _malloc(size);
-    stringToUTF8(value, bytes, size);
-    return bytes;
+    NodnokPage.reading = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
+    return lengthBytesUTF8(NodnokPage.reading);
+  },
+
+  nodnok_page_text_into__deps: ['$NodnokPage'],
+  nodnok_page_text_into: function (id, bytes, size) {
+    stringToUTF8(NodnokPage.reading || '', bytes, size);
+    NodnokPage.reading = null;
   },
 
   nodnok_page_set_caption__deps: ['$NodnokPage'],
@@ -475,12 +638,12 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_menu__deps: ['$NodnokPage'],
-  nodnok_page_menu: function (id, captions, enabled, count) {
-    NodnokPage.closeMenu(false);
+  nodnok_page_menu: function (id, under, captions, enabled, count) {
+    NodnokPage.removeMenu();
     var menu = document.createElement('div');
     menu.className = 'menu';
     menu.setAttribute('role', 'menu');
-    menu.nodnokReturn = document.activeElement;
+    menu.nodnokId = id;
     var items = [];
     for (var i = 0; i < count; i++) {
       var item = document.createElement('button');
@@ -489,10 +652,7 @@ mergeInto(LibraryManager.library, {
       item.textContent = UTF8ToString(HEAP32[(captions >> 2) + i]);
       item.disabled = !HEAP8[enabled + i];
       (function (index) {
-        item.addEventListener('click', function () {
-          NodnokPage.closeMenu(true);
-          _nodnok_page_menu_chosen(id, index);
-        });
+        item.addEventListener('click', function () { NodnokPage.closeMenu(index); });
       })(i);
       items.push(item);
       menu.append(item);
@@ -505,10 +665,13 @@ mergeInto(LibraryManager.library, {
         if (live.length) live[(at + (e.key === 'ArrowDown' ? 1 : -1) + live.length) % live.length].focus();
       } else if (e.key === 'Tab') {
         e.preventDefault();
-        NodnokPage.closeMenu(true);
+        NodnokPage.closeMenu(-1);
       }
     });
-    var at = NodnokPage.menuAt || [0, 0];
+    // Under the control the program names, else where the pointer asked for it.
+    var below = NodnokPage.controls[under];
+    var place = below ? below.getBoundingClientRect() : null;
+    var at = place ? [place.left, place.bottom] : NodnokPage.menuAt || [0, 0];
     menu.style.left = (at[0] + window.scrollX) + 'px';
     menu.style.top = (at[1] + window.scrollY) + 'px';
     document.body.append(menu);
@@ -538,8 +701,10 @@ mergeInto(LibraryManager.library, {
   },
 
   nodnok_page_box__deps: ['$NodnokPage'],
-  nodnok_page_box: function (caption, text) {
-    var box = { caption: NodnokPage.text(caption), text: NodnokPage.text(text) };
+  nodnok_page_box: function (caption, before, isolated, after, ok) {
+    var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
+      : NodnokPage.text(before) + NodnokPage.text(after);
+    var box = { caption: NodnokPage.text(caption), text: text, ok: NodnokPage.text(ok) };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
   },
@@ -548,11 +713,6 @@ mergeInto(LibraryManager.library, {
   nodnok_page_focused: function () {
     var active = document.activeElement;
     return active && active.nodnokId && NodnokPage.form && NodnokPage.form.contains(active) ? active.nodnokId : 0;
-  },
-
-  nodnok_page_focus_after_box__deps: ['$NodnokPage'],
-  nodnok_page_focus_after_box: function (id) {
-    NodnokPage.returnTo = NodnokPage.controls[id] || null;
   },
 
   // What the interaction layer asks: the focus on a control, an edit's whole text selected, a
@@ -571,6 +731,15 @@ mergeInto(LibraryManager.library, {
   nodnok_page_pressed: function (id, down) {
     var control = NodnokPage.controls[id];
     if (control) control.classList.toggle('pressed', !!down);
+  },
+  // A live region speaks what is added to it: its caption put in again is heard again.
+  nodnok_page_announce__deps: ['$NodnokPage'],
+  nodnok_page_announce: function (id) {
+    var label = NodnokPage.controls[id];
+    if (!label) return;
+    var text = label.textContent;
+    label.textContent = '';
+    label.append(text);
   },
 
   nodnok_page_end__deps: ['$NodnokPage'],

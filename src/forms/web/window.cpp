@@ -4,6 +4,7 @@
 // go as they are and the browser's zoom scales the window as a whole.
 #include "forms/backend.h"
 #include "forms/embedded.h"
+#include "forms/interaction.h"
 #include "forms/tform.h"
 #include "forms/web/page.h"
 #include "forms/web/tformwindow.h"
@@ -145,6 +146,8 @@ void ShowWindow(TFormWindow& window)
 {
     window.shown_ = true;
     nodnok_page_show();
+    // The page's window is active as soon as it shows: the layer gives the first focus.
+    input::Activated(window);
 }
 
 void HideWindow(TFormWindow& window)

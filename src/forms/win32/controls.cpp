@@ -2,8 +2,6 @@
 // The controls over Win32.
 #include "forms/win32/controls.h"
 
-#include "forms/dispatch.h"
-#include "forms/interaction.h"
 #include "forms/win32/accessible.h"
 #include "forms/win32/popupmenu.h"
 #include "forms/win32/text.h"
@@ -198,13 +196,12 @@ LRESULT CALLBACK WinLabel::Proc(HWND handle, UINT message, WPARAM wparam, LPARAM
         case WM_PRINTCLIENT:
             self->Paint(reinterpret_cast<HDC>(wparam));
             return 0;
-        case WM_CONTEXTMENU:
-            if (self->OnContextPopup)
-                RunHandler([self] { self->OnContextPopup(self); });
-            return 0;
         default:
             break;
         }
+        LRESULT result = 0;
+        if (WindowMessage(handle, message, wparam, lparam, DefWindowProcW, result))
+            return result;
     }
     return DefWindowProcW(handle, message, wparam, lparam);
 }
@@ -217,8 +214,7 @@ WinBitBtn::WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn&
                   ? -1
                   : static_cast<int>(
                       WideFromUtf8(std::string_view(button.caption.shown).substr(0, button.caption.marked)).size())),
-      glyph_(button.glyph), num_glyphs_(button.num_glyphs), layout_(button.layout),
-      mnemonic_(static_cast<wchar_t>(button.caption.mnemonic))
+      glyph_(button.glyph), num_glyphs_(button.num_glyphs), layout_(button.layout)
 {
     // The window text keeps its mark, which assistive technology reads as the button's key.
     Attach(
@@ -230,20 +226,6 @@ WinBitBtn::WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn&
 void WinBitBtn::PopupMenu(std::vector<TMenuItem> items)
 {
     ShowPopupMenu(handle_, items);
-}
-
-void WinBitBtn::Command(WORD code)
-{
-    // An owner-drawn button reports the second of two quick clicks as a double click.
-    if (code == BN_CLICKED || code == BN_DOUBLECLICKED)
-        Press();
-}
-
-void WinBitBtn::Press()
-{
-    // The interaction layer runs the command, or the Close button's close, and has a command that
-    // succeeds announce its results.
-    input::Invoke(*this);
 }
 
 void WinBitBtn::UnderlineMarked(HDC dc, int x, int y) const

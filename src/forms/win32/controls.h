@@ -26,8 +26,6 @@ public:
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
     std::string Text() const override;
-    bool TakesFocus() const override { return true; }
-    bool IsEdit() const override { return true; }
 
 private:
     std::string name_;
@@ -63,12 +61,7 @@ public:
     WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn& button);
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
-    bool TakesFocus() const override { return true; }
-    bool IsButton() const override { return true; }
-    void Command(WORD code) override;
     void Draw(const DRAWITEMSTRUCT& item) override;
-    wchar_t Mnemonic() const override { return mnemonic_; }
-    void Press() override;
 
 private:
     void UnderlineMarked(HDC dc, int x, int y) const;
@@ -80,7 +73,6 @@ private:
     std::optional<model::Picture> glyph_;
     int num_glyphs_;
     model::ButtonLayout layout_;
-    wchar_t mnemonic_ = 0;
 };
 
 } // namespace forms::win32

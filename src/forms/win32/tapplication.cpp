@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The application's hooks over Win32: the icon and the hidden application window made before the
 // program's own statements (its taskbar button and window menu), the message loop through the
-// dialog manager, the box, and what the system sends the application window.
+// interaction layer's translation of the forms' input, the box, and what the system sends the
+// application window.
 #include "forms/tapplication.h"
 #include "forms/backend.h"
 #include "forms/dispatch.h"
@@ -98,6 +99,9 @@ void MakeApplicationWindow(const std::string& title)
         window_class.lpfnWndProc = ApplicationProc;
         window_class.hInstance = Instance();
         window_class.hIcon = application_icon;
+        // The same icon for the small one: the system scales it where it draws it, and does not
+        // make a small copy for each class at start-up.
+        window_class.hIconSm = application_icon;
         window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         window_class.lpszClassName = kApplicationClass;
         return RegisterClassExW(&window_class) != 0;
@@ -186,18 +190,18 @@ char DecimalSeparator()
 
 bool RunEventLoop(TFormWindow& main)
 {
-    // The application window is shown, still of zero size, while a form is.
-    ShowWindow(application_window, SW_SHOWNOACTIVATE);
+    // The application window is shown, still of zero size, while a form is: once the form is,
+    // so that the form is not kept waiting for a window nobody sees.
     main.Show();
+    ShowWindow(application_window, SW_SHOWNOACTIVATE);
     while (!Application->Terminated()) {
         MSG msg;
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1)
             break;
+        // No dialog manager: the keys and buttons of a form go to the interaction layer.
         RunHandler([&] {
-            if (main.PreTranslate(msg))
-                return;
-            if (main.Handle() != nullptr && IsDialogMessageW(main.Handle(), &msg))
+            if (TranslateInput(msg))
                 return;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -237,24 +241,6 @@ TControl* FocusedControl()
     if (focus == nullptr || TFormWindow::Of(GetParent(focus)) == nullptr)
         return nullptr;
     return dynamic_cast<TControl*>(WindowControl::Of(focus));
-}
-
-void Focus(TControl& control)
-{
-    if (auto* window = dynamic_cast<WindowControl*>(&control))
-        SetFocus(window->Handle());
-}
-
-void SelectAll(TEdit& edit)
-{
-    if (auto* window = dynamic_cast<WindowControl*>(&edit))
-        SendMessageW(window->Handle(), EM_SETSEL, 0, -1);
-}
-
-void ShowPressed(TBitBtn& button, bool down)
-{
-    if (auto* window = dynamic_cast<WindowControl*>(&button))
-        SendMessageW(window->Handle(), BM_SETSTATE, down ? TRUE : FALSE, 0);
 }
 
 void Reactivate(TFormWindow& window, TControl* focused)

@@ -2,6 +2,7 @@
 // The form's window over Win32 built from the form's model: its fonts scaled to the screen's
 // resolution, the window itself, its controls and their tab order.
 #include "forms/backend.h"
+#include "forms/messages.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/controls.h"
 #include "forms/win32/text.h"
@@ -64,6 +65,7 @@ std::wstring RegisterFormClass(std::string_view class_name)
     window_class.lpfnWndProc = TFormWindow::Proc;
     window_class.hInstance = Instance();
     window_class.hIcon = ApplicationIcon();
+    window_class.hIconSm = ApplicationIcon(); // scaled where drawn, as the application's
     window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     window_class.lpszClassName = name.c_str();
     RegisterClassExW(&window_class);
@@ -92,11 +94,11 @@ std::vector<TControl*> TFormWindow::Build(const model::Form& form)
     for (const model::AnyControl& control : form.controls)
         made.push_back(MakeControl(control, id++, scaled, form_font));
 
-    // The dialog manager walks the controls in their Z order: make it the tab order.
+    // Whoever walks the controls in their Z order (a screen reader's review) meets them in the tab
+    // order.
     HWND after = HWND_TOP;
     for (std::size_t index : form.tab_order) {
         HWND control = dynamic_cast<WindowControl&>(*made[index]).Handle();
-        tab_order_.push_back(control);
         SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = control;
     }
@@ -113,7 +115,7 @@ void TFormWindow::CreateFrame(const model::Form& form, int client_width, int cli
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, ApplicationHandle(),
                               nullptr, Instance(), this);
     if (handle_ == nullptr)
-        Problem("the window could not be created");
+        Problem(NotCreatedMessage(kTheWindow));
 }
 
 TControl* TFormWindow::MakeControl(const model::AnyControl& any, int id, const model::Scaling& scaled, HFONT form_font)
@@ -140,7 +142,9 @@ TControl* TFormWindow::MakeControl(const model::AnyControl& any, int id, const m
     }
     auto* window = dynamic_cast<WindowControl*>(control.get());
     if (window->Handle() == nullptr)
-        Problem(common.name + " could not be created");
+        Problem(NotCreatedMessage(common.name));
+    if (!std::holds_alternative<model::Label>(any))
+        RouteInput(*window);
     controls_.push_back(std::move(control));
     return controls_.back().get();
 }

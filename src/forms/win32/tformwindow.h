@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The form's window: built from the description, it owns the controls, keeps the tab order and
-// the focus, and turns what the dialog manager and the window menu send it into the form's
-// requests.
+// The form's window: built from the description, it owns the controls, and turns what the
+// window menu sends it into the form's requests; its input goes to the interaction layer
+// (forms/win32/input.cpp).
 #pragma once
 
 #include "forms/formmodel.h"
@@ -36,14 +36,6 @@ public:
     void Hide();
     void Destroy();
 
-    // Moves the focus as the dialog manager asks: to the next or previous tab stop, wrapping.
-    void FocusNext(bool backward);
-    void FocusControl(HWND control, bool by_keyboard);
-    // Back to the control that had the focus when the window was left, else the first tab stop.
-    void RestoreFocus();
-    // A key the dialog manager would not give as we want: mnemonics. True if taken.
-    bool PreTranslate(const MSG& msg);
-
     // The close request of the form (close box, Alt+F4, window menu, Close button).
     void CloseRequested();
 
@@ -64,7 +56,6 @@ private:
     TForm& form_;
     HWND handle_ = nullptr;
     std::vector<std::unique_ptr<TControl>> controls_;
-    std::vector<HWND> tab_order_;
     std::vector<HFONT> fonts_;
     HBRUSH face_brush_ = nullptr;
     COLORREF face_ = 0;
