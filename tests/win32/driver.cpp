@@ -1559,13 +1559,13 @@ void LongText()
 }
 
 // The announcements of the program's result boxes, as a screen reader is told of them: each
-// EVENT_OBJECT_VALUECHANGE of a window, counted as the driver's own thread takes them.
-std::vector<HWND> value_changes;
+// EVENT_OBJECT_LIVEREGIONCHANGED of a window, counted as the driver's own thread takes them.
+std::vector<HWND> announced;
 
-void CALLBACK ValueChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+void CALLBACK Announced(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
 {
     if (object == OBJID_CLIENT)
-        value_changes.push_back(window);
+        announced.push_back(window);
 }
 
 // Waits, handing the driver's thread what comes to it meanwhile (the events above).
@@ -1660,8 +1660,8 @@ void Sequences()
         Program p;
         if (!p.StartShown(nodnok) || !p.WatchBoxes())
             continue;
-        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, ValueChanged,
-                                             p.process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                                             Announced, p.process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
         if (*row.on != '\0') {
             p.Fill(Wide(row.first), Wide(row.second));
             HWND on = p.Named(row.on);
@@ -1671,7 +1671,7 @@ void Sequences()
                 Check(false, std::string("Tab reaches ") + row.on);
         }
         Pump(100);
-        value_changes.clear();
+        announced.clear();
         const std::vector<behaviour::StepParts> steps = behaviour::SplitSteps(row.steps);
         bool known = true;
         for (std::size_t i = 0; i < steps.size() && known; ++i) {
@@ -1712,7 +1712,7 @@ void Sequences()
             EqualText(TextOf(box), Shown(row.result), std::string(row.box) + " shows the result");
             if (row.announced >= 0) {
                 Pump(300);
-                EqualInt(std::count(value_changes.begin(), value_changes.end(), box), row.announced,
+                EqualInt(std::count(announced.begin(), announced.end(), box), row.announced,
                          std::string(row.box) + "'s announcements");
             }
         }
