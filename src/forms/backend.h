@@ -22,8 +22,11 @@
 //    NODNOK_PROGRAM_NAME and NODNOK_APP_ID (src/app/CMakeLists.txt). Every text the user reads
 //    comes from the core (forms/messages.h and the errors' own texts), never from a backend.
 //
-// Texts: "window text" is the platform's 8-bit text (UTF-8 on Linux and in a browser, the ANSI
-// code page on Windows); everything else here is UTF-8.
+// Texts: every text here is UTF-8, "window text" too: what the controls hold as the number core
+// reads and writes it. A platform that keeps texts in UTF-16 (Qt, Win32, the browser) converts
+// them, and never through an 8-bit code page of the system: Windows' ANSI reading would make a
+// full-width digit a digit and a letter the code page lacks a "?", so a text would read
+// differently from one code page, and one platform, to the next.
 #pragma once
 
 #include "forms/dispatch.h"

@@ -40,7 +40,7 @@ ErrorBoxDisplay ErrorBoxDisplayOf(const std::exception& error);
 inline constexpr char32_t kIsolateStart = 0x2068; // FIRST STRONG ISOLATE
 inline constexpr char32_t kIsolateEnd = 0x2069;   // POP DIRECTIONAL ISOLATE
 
-// The shown text in one string, where window texts are UTF-8.
+// The shown text in one string.
 std::string Utf8DisplayText(const ErrorBoxDisplay& display);
 
 } // namespace forms

@@ -3,9 +3,8 @@
 // type appears here. Each backend (forms/qt, forms/win32, forms/web, forms/headless) makes classes
 // that derive from one of these and from its toolkit's control.
 //
-// Texts: "window text" is what the number core reads and writes, the platform's 8-bit text
-// (UTF-8 on Linux, the ANSI code page on Windows). Texts written in the program's own source,
-// such as menu captions, are UTF-8 on every platform.
+// Texts: "window text" is what the number core reads and writes, UTF-8 on every platform (see
+// backend.h), as are the texts written in the program's own source, such as menu captions.
 #pragma once
 
 #include <functional>

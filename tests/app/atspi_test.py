@@ -7,11 +7,16 @@
 # are entered with Tab, and Close ending the program with exit code 0.
 #     atspi_test.py NODNOK [--stderr FILE] [--orca LOG] [--late]
 #     atspi_test.py NODNOK --late-bus [--stderr FILE]
+#     atspi_test.py NODNOK --error-boxes [--stderr FILE]
 # --late adds a run with the accessibility status off at start and turned on while the program
 # runs, as Orca turns it on (IsEnabled only): it must then appear on the desktop tree. On X11 Qt
 # reads the bus's address from the screen and is on the tree whatever the status, so this is for
 # Wayland. --late-bus starts the program before there is any accessibility bus, then the bus,
 # then turns the status on: a screen reader started after the program, on any desktop.
+# --error-boxes shows the error box for a short text, then for long ones, and checks that each
+# long box stands as the short one does, only larger: its caption, the stop icon, the whole text
+# and OK inside the box and clear of each other, OK dismissing it (on X11 with a real click at its
+# centre), with a screenshot of each.
 # Runs inside a private D-Bus session (see atspi_test.sh), where it starts the accessibility bus
 # itself. With --orca, Orca runs with its debug output in LOG (the caller reads its speech there);
 # it needs the window focused, so only on X11. Every wait is bounded.
@@ -305,11 +310,17 @@ def focus(process):
 
 
 def screenshot(name):
-    """Weston's picture of the whole desktop, as NAME.png in $NODNOK_SCREENSHOTS, where it is set."""
+    """The picture of the whole desktop, as NAME.png in $NODNOK_SCREENSHOTS, where it is set:
+    weston's, or on X11 the root window's."""
     where = os.environ.get("NODNOK_SCREENSHOTS")
-    if not where or not os.environ.get("WAYLAND_DISPLAY"):
+    if not where:
         return
     pump(1.0)  # drawn and shown
+    if not os.environ.get("WAYLAND_DISPLAY"):
+        subprocess.run(["import", "-window", "root", os.path.join(where, name + ".png")], capture_output=True,
+                       timeout=PATIENCE)
+        print("screenshot: " + os.path.join(where, name + ".png"), flush=True)
+        return
     before = set(os.listdir(where))
     subprocess.run(["weston-screenshooter"], cwd=where, capture_output=True, timeout=PATIENCE)
     taken = sorted(set(os.listdir(where)) - before)
@@ -318,15 +329,24 @@ def screenshot(name):
         print("screenshot: " + os.path.join(where, name + ".png"), flush=True)
 
 
-def full_run(nodnok, stderr, events, orca=None):
+def start_window(nodnok, stderr):
+    """The program started with the status on, and its frame once it is on the tree and focused;
+    no frame (and the program ended) if it never appears."""
     set_status(True)
     program = start_program(nodnok, stderr)
     frame = eventually(window_of(program))
     if not check(frame is not None, "the window is on the desktop tree"):
         program.kill()
         program.wait()
-        return
+        return program, None
     focus(program)
+    return program, frame
+
+
+def full_run(nodnok, stderr, events, orca=None):
+    program, frame = start_window(nodnok, stderr)
+    if frame is None:
+        return
     screenshot("window")
     if orca is not None:
         check(eventually(lambda: orca.says(CAPTION + " frame.")), "Orca presents the window as a frame")
@@ -381,15 +401,7 @@ def full_run(nodnok, stderr, events, orca=None):
     eventually(lambda: shown_text(second) == "12a")
     events.clear()
     press(controls["НОД"])
-    app = app_of(program)
-
-    def alert():
-        for i in range(app.childCount):
-            child = app.getChildAtIndex(i)
-            if child is not None and role(child) == "alert":
-                return child
-        return None
-
+    alert = alert_of(app_of(program))
     heard = len(orca.spoken()) if orca is not None else 0
     box = eventually(alert)
     if check(box is not None, "the error box is an alert"):
@@ -411,6 +423,114 @@ def full_run(nodnok, stderr, events, orca=None):
     if orca is not None:
         tab_into_edits(orca, controls)
 
+    press(controls["Close"])
+    expect_exit(program, "Close")
+
+
+def alert_of(app):
+    def find():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and role(child) == "alert":
+                return child
+        return None
+    return find
+
+
+def extents(obj):
+    box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+def inside(part, whole):
+    return (whole[0] <= part[0] and whole[1] <= part[1] and part[0] + part[2] <= whole[0] + whole[2]
+            and part[1] + part[3] <= whole[1] + whole[3])
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def box_parts(box):
+    """Where the box and its parts stand, and the text it shows (a view's lines joined)."""
+    parts = {"box": extents(box)}
+    shown = []
+    for obj in pyatspi.findAllDescendants(box, lambda o: states(o).contains(pyatspi.STATE_SHOWING)):
+        kind = role(obj)
+        if kind == "image":
+            parts["icon"] = extents(obj)
+        elif kind == "push button" and obj.name == "OK":
+            parts["OK"] = extents(obj)
+        elif kind == "label" and obj.name:
+            parts["text"] = extents(obj)
+            shown.append(obj.name)
+        elif kind == "text":
+            parts["text"] = extents(obj)
+            shown.append(shown_text(obj).replace("\n", ""))
+    return parts, shown
+
+
+# The lengths of the long texts typed into the first edit, after a short one.
+LONG_TEXTS = (60, 300, 32767, 1000000)
+
+
+def error_box_run(nodnok, stderr):
+    program, frame = start_window(nodnok, stderr)
+    if frame is None:
+        return
+    controls = {c.name: c for c in (frame.getChildAtIndex(i) for i in range(frame.childCount)) if c.name}
+    first = controls["Первое число"]
+    alert = alert_of(app_of(program))
+    title = os.path.basename(nodnok).split(".")[0]
+    short = None
+    for typed in ["12a"] + ["1" * length for length in LONG_TEXTS]:
+        name = "error box for %d characters" % len(typed)
+        first.queryEditableText().setTextContents(typed)
+        eventually(lambda: first.queryText().characterCount == len(typed))
+        press(controls["НОД"])
+        box = eventually(alert)
+        if not check(box is not None, name + ": shown"):
+            continue
+        pump(0.5)  # laid out and placed
+        screenshot("error-box-%d" % len(typed))
+        parts, shown = box_parts(box)
+        print("%s: %s" % (name, ", ".join("%s %s" % item for item in parts.items())), flush=True)
+        check(box.name == title, name + ": captioned " + title, box.name)
+        check(shown == ["'%s' is not a valid integer value." % typed], name + ": shows the whole message",
+              "%d texts, %s characters" % (len(shown), [len(text) for text in shown]))
+        if not check(all(part in parts for part in ("icon", "text", "OK")), name + ": an icon, a text and OK",
+                     str(parts)):
+            continue
+        check(all(inside(parts[part], parts["box"]) for part in ("icon", "text", "OK")),
+              name + ": icon, text and OK inside the box", str(parts))
+        check(not overlap(parts["icon"], parts["text"]) and not overlap(parts["text"], parts["OK"])
+              and not overlap(parts["icon"], parts["OK"]), name + ": icon, text and OK clear of each other",
+              str(parts))
+        if short is None:
+            short = parts
+        else:
+            # As the short box, only larger: no narrower (its caption has the same room), the icon
+            # at the same place, OK of the same size.
+            check(parts["box"][2] >= short["box"][2] and parts["box"][3] >= short["box"][3],
+                  name + ": no smaller than the short box", "%s, short %s" % (parts["box"], short["box"]))
+            offset = lambda p: (p["icon"][0] - p["box"][0], p["icon"][1] - p["box"][1])  # noqa: E731
+            check(offset(parts) == offset(short), name + ": the icon where the short box has it",
+                  "%s, short %s" % (offset(parts), offset(short)))
+            check(parts["OK"][2:] == short["OK"][2:], name + ": OK as large as the short box's")
+        if os.environ.get("WAYLAND_DISPLAY"):
+            # No pointer to move on a headless compositor: OK pressed as a screen reader presses it.
+            okay = pyatspi.findDescendant(box, lambda o: role(o) == "push button" and o.name == "OK")
+            press(okay)
+            how = "OK pressed"
+        else:
+            x, y, width, height = parts["OK"]
+            subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1"],
+                           capture_output=True, timeout=PATIENCE)
+            how = "a click at OK's centre"
+        check(eventually(lambda: alert() is None, timeout=10), "%s: %s dismisses it" % (name, how))
+        if alert() is not None:
+            subprocess.run(["xdotool", "key", "Return"], capture_output=True, timeout=PATIENCE)
+            eventually(lambda: alert() is None, timeout=10)
     press(controls["Close"])
     expect_exit(program, "Close")
 
@@ -493,6 +613,7 @@ def main():
     parser.add_argument("--orca", default=None)
     parser.add_argument("--late", action="store_true")
     parser.add_argument("--late-bus", action="store_true")
+    parser.add_argument("--error-boxes", action="store_true")
     args = parser.parse_args()
     stderr = open(args.stderr, "a") if args.stderr else None
     if args.late_bus:
@@ -501,6 +622,13 @@ def main():
 
 
     launcher = start_bus()
+    if args.error_boxes:
+        try:
+            error_box_run(args.nodnok, stderr)
+        finally:
+            launcher.terminate()
+            launcher.wait(timeout=PATIENCE)
+        finish()
     orca = None
     if args.orca:
         set_status(True)

@@ -9,12 +9,17 @@
 #                                    error box's parent (WAYLAND_DEBUG), with screenshots
 #     atspi_test.sh mutter NODNOK    on GNOME's mutter: the error box a modal dialog centred over
 #                                    the window (mutter's placement log)
+#     atspi_test.sh x11|wayland NODNOK errorbox [WIDTHxHEIGHT]
+#                                    only the error box, for a short text and for long ones, on a
+#                                    screen of that size (default 800x600)
 # Every wait is bounded; exits 77 (skipped) when the tools are not installed. With
 # NODNOK_SCREENSHOTS=DIR the weston run leaves its screenshots there.
 set -u
 
 platform=$1
 nodnok=$2
+mode=${3:-full}
+screen=${4:-800x600}
 here=$(cd "$(dirname "$0")" && pwd)
 caption='Вычислиние НОД и НОК'
 app_id='io.github.nodnok.Nodnok'
@@ -50,8 +55,9 @@ unset DISPLAY
 
 case $platform in
 x11)
-  desktop_need Xvfb xdotool orca script
-  x11_display "$work" || { echo "FAIL: no X server"; exit 1; }
+  desktop_need Xvfb xdotool
+  if [ "$mode" = errorbox ]; then desktop_need import; else desktop_need orca script; fi
+  x11_display "$work" "${screen}x24" || { echo "FAIL: no X server"; exit 1; }
   ;;
 wayland | mutter)
   [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] \
@@ -61,7 +67,7 @@ wayland | mutter)
   if [ "$platform" = wayland ]; then
     desktop_need weston weston-screenshooter
     # Drawn by pixman, so its screenshooter (allowed with --debug) has pictures to take.
-    weston --backend=headless-backend.so --use-pixman --width=800 --height=600 --debug \
+    weston --backend=headless-backend.so --use-pixman --width="${screen%x*}" --height="${screen#*x}" --debug \
       --socket=wayland-nodnok --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
     weston=$!
     eventually socket_ready || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
@@ -98,6 +104,15 @@ driver() {
   desktop_session "$name" /usr/bin/python3 "$here/atspi_test.py" "$nodnok" --stderr "$work/stderr" "$@" \
     || fail "the AT-SPI run ($name)"
 }
+
+if [ "$mode" = errorbox ]; then
+  mkdir -p "${NODNOK_SCREENSHOTS:=$work/screenshots}"
+  export NODNOK_SCREENSHOTS
+  driver error-boxes --error-boxes
+  echo "screenshots in $NODNOK_SCREENSHOTS:" "$(cd "$NODNOK_SCREENSHOTS" && echo error-box-*.png)"
+  checks_done
+  exit 0
+fi
 
 case $platform in
 wayland) driver full --late ;;

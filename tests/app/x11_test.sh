@@ -79,9 +79,14 @@ xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && pass "32x32 icon" ||
 wmclass=$(xprop -id "$win" WM_CLASS)
 [ "${wmclass##*, }" = "\"$title\"" ] && pass "WM_CLASS names $title" || fail "$wmclass"
 
+# The width and height of what has the colour $2 in a rectangle $1 of the window: a glyph's red
+# arrow, its yellow door.
+extent() { convert "$work/shot.png" -crop "$1" +repage -fill black +opaque "$2" -trim -format '%w %h' info:; }
 shoot
 [ "$(colours $upper)" = 1 ] && [ "$(pixel $upper)" = 'srgb(128,255,255)' ] && pass "upper box plain cyan" \
   || fail "upper box at start: $(colours $upper) colours, $(pixel $upper)"
+arrow=$(extent 89x25+32+144 'rgb(255,0,0)')
+door=$(extent 89x25+32+256 'rgb(255,255,0)')
 xdotool type --delay 20 12
 xdotool key Tab
 xdotool type --delay 20 18
@@ -185,6 +190,29 @@ if start QT_SCALE_FACTOR=2; then
   eventually scaled_box && pass "scaled upper box where expected" || fail "scaled upper box"
   xdotool key alt+F4
   expect_exit "Alt+F4 at scale 2"
+fi
+
+# At a scale of 1.5 the glyphs scale with the window: the arrow on НОД and the door on Close are
+# half as large again (to a pixel).
+about() {
+  local got want
+  read -r -a got <<<"$1"
+  read -r -a want <<<"$2"
+  [ ${#got[@]} = 2 ] && [ ${#want[@]} = 2 ] || return 1
+  for i in 0 1; do
+    local scaled=$(((want[i] * 3 + 1) / 2))
+    [ $((got[i] - scaled)) -le 1 ] && [ $((scaled - got[i])) -le 1 ] || return 1
+  done
+}
+if start QT_SCALE_FACTOR=1.5; then
+  scaled_glyphs() {
+    shoot
+    about "$(extent 134x38+48+216 'rgb(255,0,0)')" "$arrow" && about "$(extent 134x38+48+384 'rgb(255,255,0)')" "$door"
+  }
+  eventually scaled_glyphs && pass "at scale 1.5 the glyphs are half as large again ($arrow and $door at 1)" \
+    || fail "glyphs at scale 1.5: arrow $(extent 134x38+48+216 'rgb(255,0,0)'), door $(extent 134x38+48+384 'rgb(255,255,0)'); at 1: $arrow, $door"
+  xdotool key alt+F4
+  expect_exit "Alt+F4 at scale 1.5"
 fi
 
 # No description: the "Application Error" box, no main window, and exit code 1 once dismissed.

@@ -44,27 +44,37 @@ struct ErrorBox {
     const char* second;
     const char* button; // BitBtn1 or BitBtn2
     const char* text;   // what the box says
-    // The ANSI code page a Windows window needs to hold the typed text (1251: Cyrillic, 1255:
-    // Hebrew); 0 for any.
-    int code_page;
 };
 
 inline constexpr ErrorBox kErrorBoxes[] = {
-    {"12a in Edit2", "12", "12a", "BitBtn1", "'12a' is not a valid integer value.", 0},
+    {"12a in Edit2", "12", "12a", "BitBtn1", "'12a' is not a valid integer value."},
     // The first text's message; the second is not looked at.
-    {"both empty", "", "", "BitBtn1", "'' is not a valid integer value.", 0},
-    {"both invalid", "x", "y", "BitBtn2", "'x' is not a valid integer value.", 0},
+    {"both empty", "", "", "BitBtn1", "'' is not a valid integer value."},
+    {"both invalid", "x", "y", "BitBtn2", "'x' is not a valid integer value."},
     // A typed text beyond ASCII is set apart (FSI ... PDI), so the sentence reads left to right.
-    {"Cyrillic", "12я", "5", "BitBtn1", "'\u206812я\u2069' is not a valid integer value.", 1251},
+    {"Cyrillic", "12я", "5", "BitBtn1", "'\u206812я\u2069' is not a valid integer value."},
     {"Hebrew", "\u05e9\u05dc\u05d5\u05dd", "5", "BitBtn1",
-     "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value.", 1255},
+     "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value."},
     // The text is quoted exactly as typed, blanks and all.
-    {"blanks kept", " 7 ", "5", "BitBtn2", "' 7 ' is not a valid integer value.", 0},
-    {"markup", "<b>1</b>", "5", "BitBtn1", "'<b>1</b>' is not a valid integer value.", 0},
+    {"blanks kept", " 7 ", "5", "BitBtn2", "' 7 ' is not a valid integer value."},
+    {"markup", "<b>1</b>", "5", "BitBtn1", "'<b>1</b>' is not a valid integer value."},
     // 0 and a positive number: a remainder by 0, in both commands.
-    {"0 and 5, GCD", "0", "5", "BitBtn1", "Division by zero.", 0},
-    {"0 and 5, LCM", "0", "5", "BitBtn2", "Division by zero.", 0},
-    {"overflow", "-2147483648", "-1", "BitBtn1", "Integer overflow.", 0},
+    {"0 and 5, GCD", "0", "5", "BitBtn1", "Division by zero."},
+    {"0 and 5, LCM", "0", "5", "BitBtn2", "Division by zero."},
+    {"overflow", "-2147483648", "-1", "BitBtn1", "Integer overflow."},
+    // Texts read as typed, whatever the system's code page holds: a full-width digit is no digit
+    // (never the ASCII one it looks like), and a letter the code page lacks is quoted as itself,
+    // never as "?" (Cyrillic under a Western or Hebrew code page, Hebrew under a Western or
+    // Cyrillic one, Greek under all three).
+    {"full-width zero before x1f", "\uff10x1f", "62", "BitBtn1",
+     "'\u2068\uff10x1f\u2069' is not a valid integer value."},
+    {"full-width digits in Edit2", "12", "\uff11\uff18", "BitBtn2",
+     "'\u2068\uff11\uff18\u2069' is not a valid integer value."},
+    {"Cyrillic word, any code page", "Число", "5", "BitBtn2", "'\u2068Число\u2069' is not a valid integer value."},
+    {"Hebrew in Edit2, any code page", "12", "\u05e9\u05dc\u05d5\u05dd", "BitBtn1",
+     "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value."},
+    {"Greek letter, in no code page here", "5\u03bb", "5", "BitBtn1",
+     "'\u20685\u03bb\u2069' is not a valid integer value."},
 };
 
 // What every error box shows besides its text.
@@ -274,6 +284,8 @@ inline constexpr Title kTitles[] = {
     {"GCD.EXE", "Gcd"},
     {"my.calc.exe", "my"},
     {"NoDnOk.exe", "Nodnok"},
+    // A name beyond ASCII, read whole in every code page and lower-cased as the system does.
+    {"НОДНОК.EXE", "Ноднок"},
 };
 
 inline constexpr const char* OutcomeName(Outcome outcome)

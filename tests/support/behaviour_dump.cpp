@@ -86,8 +86,7 @@ int main()
                       .Text("first", r.first)
                       .Text("second", r.second)
                       .Text("button", r.button)
-                      .Text("text", r.text)
-                      .Number("code_page", r.code_page);
+                      .Text("text", r.text);
               }));
     table.Raw("command_error_look", Look(kCommandErrorLook).Done());
     table.Raw("startup_error_look", Look(kStartupErrorLook).Done());

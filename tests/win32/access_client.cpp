@@ -581,8 +581,7 @@ void Failure(Program& p, const std::string& name, const std::wstring& first, con
 void Failures(Program& p)
 {
     for (const behaviour::ErrorBox& row : behaviour::kErrorBoxes)
-        if (row.code_page == 0)
-            Failure(p, row.name, Wide(row.first), Wide(row.second), row.button, Wide(row.text));
+        Failure(p, row.name, Wide(row.first), Wide(row.second), row.button, Wide(row.text));
     // A text too long for the system's box: the program's own, read the same way.
     const std::wstring pasted(6000, L'7');
     Failure(p, "a long text", pasted + L"x", L"5", "BitBtn1", L"'" + pasted + L"x' is not a valid integer value.");

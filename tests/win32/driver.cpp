@@ -1154,11 +1154,6 @@ void Errors()
     const behaviour::BoxLook& look = behaviour::kCommandErrorLook;
     for (const behaviour::ErrorBox& row : behaviour::kErrorBoxes) {
         group_name = std::string("error box, ") + row.name;
-        // The typed letters are bytes of the ANSI code page only where it has them.
-        if (row.code_page != 0 && GetACP() != static_cast<UINT>(row.code_page)) {
-            std::printf("skip %s: the ANSI code page is not %d\n", group_name.c_str(), row.code_page);
-            continue;
-        }
         p.Fill(Wide(row.first), Wide(row.second));
         SendMessageW(p.label1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"before"));
         SendMessageW(p.label2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"before"));
@@ -1846,8 +1841,8 @@ void Accessibility()
 }
 
 // At another resolution the window scales itself: its font follows the resolution, and if the
-// "0" of that font is then another height than the description's 13, every place and size and
-// the client area by that height over 13.
+// "0" of that font is then another height than the description's 13, every place and size, the
+// client area and the glyphs by that height over 13.
 void Scaling()
 {
     HDC screen = GetDC(nullptr);
@@ -1919,6 +1914,40 @@ void Scaling()
         Check(height.has_value(), std::string(f.name) + ": the probe answers");
         if (height)
             EqualInt(*height, f.height, std::string(f.name) + ": the font's character height");
+    }
+
+    // The glyphs scale with the rest, each pixel the design's one under it: the arrow on НОД and
+    // НОК, the door on Close, centred down their buttons.
+    const std::optional<Cell> arrow = FirstCell(L"ARROW", 2);
+    const std::optional<Cell> door = FirstCell(L"BBCLOSE", 2);
+    Check(arrow && door, "the driver has the program's pictures");
+    if (!arrow || !door)
+        return;
+    Sleep(300);
+    const Capture c = CaptureClient(main);
+    const struct {
+        const char* name;
+        int x, y;
+        const Cell& cell;
+    } glyphs[] = {{"BitBtn1", 32, 144, *arrow}, {"BitBtn2", 32, 200, *arrow}, {"BitBtn3", 32, 256, *door}};
+    for (const auto& g : glyphs) {
+        HWND button = ControlAt(main, scaled(g.x), scaled(g.y));
+        if (button == nullptr)
+            continue;
+        Cell cell{scaled(g.cell.width), scaled(g.cell.height), {}};
+        for (int y = 0; y < cell.height; ++y)
+            for (int x = 0; x < cell.width; ++x)
+                cell.pixels.push_back(g.cell.pixels[static_cast<std::size_t>(
+                    y * g.cell.height / cell.height * g.cell.width + x * g.cell.width / cell.width)]);
+        const RECT r = ClientRectIn(main, button);
+        const std::vector<POINT> at = FindCell(c, r, cell, GetSysColor(COLOR_BTNFACE));
+        Check(at.size() == 1,
+              std::string(g.name) + ": the glyph at " + std::to_string(cell.width) + " x "
+                  + std::to_string(cell.height),
+              std::to_string(at.size()) + " places");
+        if (at.size() == 1)
+            EqualInt(at[0].y - r.top, (r.bottom - r.top - cell.height) / 2,
+                     std::string(g.name) + ": the glyph centred vertically");
     }
 }
 

@@ -35,18 +35,20 @@ timeout 900 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodno
 timeout 600 "$root/scripts/wine-run" "$prefix" "$client" "$(windows_path "$nodnok")" "$decimal" </dev/null \
   || fail "the accessibility client's checks in $locale (exit $?)"
 
-# At 120 pixels per inch the window scales itself; the resolution is the prefix's, so it is put
-# back at once.
+# At 120 and 144 pixels per inch the window scales itself; the resolution is the prefix's, so it
+# is put back at once.
 if [ "$locale" = C.UTF-8 ]; then
   desktop='HKCU\Control Panel\Desktop'
-  wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f </dev/null >/dev/null 2>&1
-  timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
-    "$decimal" scaling </dev/null || fail "the driver's checks at 120 pixels per inch (exit $?)"
+  for ppi in 120 144; do
+    wine reg add "$desktop" /v LogPixels /t REG_DWORD /d $ppi /f </dev/null >/dev/null 2>&1
+    timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
+      "$decimal" scaling </dev/null || fail "the driver's checks at $ppi pixels per inch (exit $?)"
+  done
   wine reg delete "$desktop" /v LogPixels /f </dev/null >/dev/null 2>&1
 fi
 
-# A right-to-left text reaches the program only through a Hebrew code page: the error boxes under
-# one, in the locale Wine takes it from.
+# The error boxes under a Hebrew code page too, in the locale Wine takes it from: the texts of
+# every script read the same in each code page, right-to-left ones included.
 if [ "$locale" = C.UTF-8 ]; then
   if locale -a 2>/dev/null | grep -qix he_IL.utf8; then
     LANG=he_IL.UTF-8 LC_ALL=he_IL.UTF-8 timeout 300 "$root/scripts/wine-run" "$prefix" "$driver" \

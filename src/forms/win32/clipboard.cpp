@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The clipboard takes the window text as CF_TEXT, the ANSI code page's bytes it already is.
+// The clipboard takes the window text as CF_UNICODETEXT; the system offers it as CF_TEXT in the
+// ANSI code page to a program that asks for that.
 #include "forms/backend.h"
+#include "forms/win32/text.h"
 #include "forms/win32/winapi.h"
 
 #include <cstring>
@@ -12,13 +14,13 @@ void SetClipboardText(std::string_view text)
     if (!OpenClipboard(nullptr))
         return;
     EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    const std::wstring wide = win32::WideFromUtf8(text);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     if (memory != nullptr) {
-        auto* bytes = static_cast<char*>(GlobalLock(memory));
-        std::memcpy(bytes, text.data(), text.size());
-        bytes[text.size()] = '\0';
+        auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+        std::memcpy(units, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
         GlobalUnlock(memory);
-        if (SetClipboardData(CF_TEXT, memory) == nullptr)
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
             GlobalFree(memory);
     }
     CloseClipboard();

@@ -26,13 +26,15 @@ HWND MakeChild(const wchar_t* window_class, DWORD style, DWORD ex_style, HWND pa
     return handle;
 }
 
+// The text in UTF-8, read as Unicode: the ANSI reading would pass it through the code page's
+// best-fit mapping, which makes a full-width digit a digit and a letter the code page lacks a "?".
 std::string WindowTextOf(HWND handle)
 {
-    const int length = GetWindowTextLengthA(handle);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(handle, text.data(), length + 1);
+    const int length = GetWindowTextLengthW(handle);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return text;
+    return Utf8FromWide(text);
 }
 
 // The tooltip's window class, from the common controls, loaded the first time a label has a
@@ -129,7 +131,7 @@ std::string WinLabel::Caption() const
 
 void WinLabel::ShowCaption(std::string_view text)
 {
-    SetWindowTextA(handle_, std::string(text).c_str());
+    SetWindowTextW(handle_, WideFromUtf8(text).c_str());
     InvalidateRect(handle_, nullptr, FALSE);
 }
 
@@ -141,7 +143,7 @@ void WinLabel::Announce()
 
 void WinLabel::SetHint(std::string_view text)
 {
-    hint_ = WideFromAnsi(text);
+    hint_ = WideFromUtf8(text);
     HWND form = GetParent(handle_);
     TOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -272,8 +274,10 @@ void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
     if (!shown_.empty())
         DrawTextW(dc, shown_.c_str(), static_cast<int>(shown_.size()), &text,
                   DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    const int cell_width = glyph_ ? glyph_->width / num_glyphs_ : 0;
-    const int cell_height = glyph_ ? glyph_->height : 0;
+    const int design_width = glyph_ ? glyph_->width / num_glyphs_ : 0;
+    const int design_height = glyph_ ? glyph_->height : 0;
+    const int cell_width = design_width > 0 ? look_.scaling(design_width) : 0;
+    const int cell_height = design_height > 0 ? look_.scaling(design_height) : 0;
     const model::ButtonFace laid_out =
         model::LayOutButtonFace({whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top},
                                 {cell_width, cell_height}, {text.right, text.bottom}, layout_, pressed);
@@ -288,15 +292,18 @@ void WinBitBtn::Draw(const DRAWITEMSTRUCT& item)
     }
     SelectObject(dc, old);
 
-    if (glyph_ && cell_width > 0) {
-        // Cell 0, its transparent colour replaced by the face.
+    if (glyph_ && cell_width > 0 && cell_height > 0) {
+        // Cell 0 at the scaled size, each pixel the design's one under it (so a glyph stays as
+        // crisp as it was drawn), its transparent colour replaced by the face.
         const COLORREF back = GetSysColor(COLOR_BTNFACE);
         std::vector<DWORD> bits(static_cast<std::size_t>(cell_width) * static_cast<std::size_t>(cell_height));
         for (int y = 0; y < cell_height; ++y)
             for (int x = 0; x < cell_width; ++x) {
+                const int from_x = x * design_width / cell_width;
+                const int from_y = y * design_height / cell_height;
                 const model::Rgb& rgb =
-                    glyph_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph_->width)
-                                   + static_cast<std::size_t>(x)];
+                    glyph_->pixels[static_cast<std::size_t>(from_y) * static_cast<std::size_t>(glyph_->width)
+                                   + static_cast<std::size_t>(from_x)];
                 const COLORREF c = rgb == glyph_->transparent ? back : RGB(rgb.red, rgb.green, rgb.blue);
                 bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell_width) + static_cast<std::size_t>(x)] =
                     static_cast<DWORD>(GetRValue(c)) << 16 | static_cast<DWORD>(GetGValue(c)) << 8 | GetBValue(c);

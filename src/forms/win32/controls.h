@@ -18,6 +18,7 @@ struct Look {
     RECT bounds{}; // in the form's client area
     HFONT font = nullptr;
     COLORREF text_colour = 0;
+    model::Scaling scaling; // the form's, which the glyphs follow as every place and size does
 };
 
 class WinEdit final : public TEdit, public WindowControl {

@@ -255,14 +255,7 @@ void ShowLongBox(HWND owner, const std::wstring& text, const std::wstring& capti
 
 std::wstring DisplayText(const ErrorBoxDisplay& display)
 {
-    std::wstring text = WideFromAnsi(display.before);
-    if (display.Isolates()) {
-        text += kIsolateStart;
-        text += WideFromAnsi(display.isolated);
-        text += kIsolateEnd;
-        text += WideFromAnsi(display.after);
-    }
-    return text;
+    return WideFromUtf8(Utf8DisplayText(display));
 }
 
 void ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption)

@@ -11,8 +11,8 @@
 
 namespace forms::win32 {
 
-// The error box's text as it is shown, the ANSI window text in UTF-16 with the typed text
-// between the isolate marks where the shared rule sets it apart.
+// The error box's text as it is shown, in UTF-16, with the typed text between the isolate marks
+// where the shared rule sets it apart.
 std::wstring DisplayText(const ErrorBoxDisplay& display);
 
 // Shows the box modal over owner (none: over nothing) and returns once it is dismissed. The

@@ -146,9 +146,18 @@ namespace backend {
 
 std::string ExecutablePath()
 {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
+    // As long as it is: a buffer the path filled to its end may have cut it.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size() || path.size() >= 32768) {
+            path.resize(length);
+            return Utf8FromWide(path);
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 std::string_view PathSeparators()
@@ -158,13 +167,15 @@ std::string_view PathSeparators()
 
 std::string TitleCase(std::string_view base)
 {
-    // As the system lower-cases the ANSI code page's characters.
-    std::string title(base);
-    const char* second = CharNextA(title.c_str());
-    const auto first = static_cast<std::size_t>(second - title.c_str());
+    // As the system lower-cases its characters; the first, a surrogate pair or one unit, keeps
+    // its case.
+    std::wstring title = WideFromUtf8(base);
+    if (title.empty())
+        return {};
+    const std::size_t first = IS_HIGH_SURROGATE(title[0]) && title.size() > 1 ? 2 : 1;
     if (first < title.size())
-        CharLowerBuffA(title.data() + first, static_cast<DWORD>(title.size() - first));
-    return Utf8FromWide(WideFromAnsi(title));
+        CharLowerBuffW(title.data() + first, static_cast<DWORD>(title.size() - first));
+    return Utf8FromWide(title);
 }
 
 void CreateApplication(const std::string& title)

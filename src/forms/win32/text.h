@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Texts of the model and of the program's source are UTF-8; window texts are the ANSI code
-// page's bytes; everything shown goes through the W functions as UTF-16.
+// Every text of the model, of the program's source and of the window is UTF-8 here; everything
+// shown or read goes through the W functions as UTF-16, so no text passes the ANSI code page.
 #pragma once
 
 #include <string>
@@ -9,7 +9,6 @@
 namespace forms::win32 {
 
 std::wstring WideFromUtf8(std::string_view utf8);
-std::wstring WideFromAnsi(std::string_view ansi);
 std::string Utf8FromWide(std::wstring_view wide);
 
 } // namespace forms::win32

@@ -125,6 +125,7 @@ TControl* TFormWindow::MakeControl(const model::AnyControl& any, int id, const m
     Look look;
     look.bounds = {scaled(b.x), scaled(b.y), scaled(b.x) + scaled(b.width), scaled(b.y) + scaled(b.height)};
     look.font = form_font;
+    look.scaling = scaled;
     if (common.own_font) {
         look.font = MakeFont(common.font, scaled(common.font.pixels));
         fonts_.push_back(look.font);
