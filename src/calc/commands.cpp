@@ -3,8 +3,6 @@
 
 #include "calc/euclid.h"
 
-#include <charconv>
-
 namespace calc {
 
 namespace {
@@ -16,14 +14,16 @@ struct Operands {
     std::int32_t g;
 };
 
+// With no observer the loop is the plain one; with one, the loop that tells it every step.
+template <class... Observer>
 inline Operands ReadAndLoop(std::string_view text1, std::string_view text2, std::int32_t& Number1,
-                            std::int32_t& Number2, std::int32_t& Remainder)
+                            std::int32_t& Number2, std::int32_t& Remainder, Observer&... observer)
 {
     Number1 = StrToInt(text1);
     Number2 = StrToInt(text2);
     const std::int64_t a = Number1;
     const std::int64_t b = Number2;
-    return {a, b, Euclid(Number1, Number2, Remainder)};
+    return {a, b, Euclid(Number1, Number2, Remainder, observer...)};
 }
 
 // |a * b| <= 2^62 and g divides b, so 64-bit integers hold the product and the quotient exactly,
@@ -44,6 +44,15 @@ ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32
     return result;
 }
 
+ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1, std::int32_t& Number2,
+                      std::int32_t& Remainder, StepObserver& steps)
+{
+    const Operands o = ReadAndLoop(text1, text2, Number1, Number2, Remainder, steps);
+    ResultText result;
+    result.size_ = IntToStr(o.g, result.data_.data());
+    return result;
+}
+
 ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator, std::int32_t& Number1,
                       std::int32_t& Number2, std::int32_t& Remainder)
 {
@@ -58,11 +67,8 @@ LcmTexts LcmCommandTexts(std::string_view text1, std::string_view text2, char de
 {
     const std::int64_t lcm = Lcm(ReadAndLoop(text1, text2, Number1, Number2, Remainder));
     LcmTexts texts;
-    texts.shown.size_ = FormatLcm(lcm, decimal_separator, texts.shown.data_.data());
-    char* const begin = texts.exact.data_.data();
-    // Twenty characters at most ("-4611686016279904256"), well inside the buffer.
-    texts.exact.size_ =
-        static_cast<std::size_t>(std::to_chars(begin, begin + texts.exact.data_.size(), lcm).ptr - begin);
+    texts.shown.size_ =
+        FormatLcm(lcm, decimal_separator, texts.shown.data_.data(), texts.exact.data_.data(), texts.exact.size_);
     return texts;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convert.h"
+#include "euclid.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +25,8 @@ public:
 
 private:
     friend ResultText GcdCommand(std::string_view, std::string_view, std::int32_t&, std::int32_t&, std::int32_t&);
+    friend ResultText GcdCommand(std::string_view, std::string_view, std::int32_t&, std::int32_t&, std::int32_t&,
+                                 StepObserver&);
     friend ResultText LcmCommand(std::string_view, std::string_view, char, std::int32_t&, std::int32_t&, std::int32_t&);
     friend LcmTexts LcmCommandTexts(std::string_view, std::string_view, char, std::int32_t&, std::int32_t&,
                                     std::int32_t&);
@@ -37,6 +40,11 @@ private:
 // an invalid text2 leaves Number1 set.
 ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1, std::int32_t& Number2,
                       std::int32_t& Remainder);
+
+// GcdCommand, telling steps of each remainder step its loop completes (see Euclid). The steps
+// before a failing one have been told when its error comes; a text's error comes before any.
+ResultText GcdCommand(std::string_view text1, std::string_view text2, std::int32_t& Number1, std::int32_t& Number2,
+                      std::int32_t& Remainder, StepObserver& steps);
 
 // As GcdCommand, then the exact a * b / g of the two converted inputs, in the general format.
 ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator, std::int32_t& Number1,
@@ -65,6 +73,11 @@ struct WorkingNumbers {
 inline ResultText GcdCommand(std::string_view text1, std::string_view text2, WorkingNumbers& w)
 {
     return GcdCommand(text1, text2, w.Number1, w.Number2, w.Remainder);
+}
+
+inline ResultText GcdCommand(std::string_view text1, std::string_view text2, WorkingNumbers& w, StepObserver& steps)
+{
+    return GcdCommand(text1, text2, w.Number1, w.Number2, w.Remainder, steps);
 }
 
 inline ResultText LcmCommand(std::string_view text1, std::string_view text2, char decimal_separator, WorkingNumbers& w)

@@ -4,6 +4,7 @@
 #include "calc/errors.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace calc {
 
@@ -137,15 +138,30 @@ std::int32_t StrToInt(std::string_view text)
     return static_cast<std::int32_t>(bits);
 }
 
-std::size_t IntToStr(std::int32_t value, char* out) noexcept
+namespace {
+
+template <class Signed>
+std::size_t SignedToStr(Signed value, char* out) noexcept
 {
     std::size_t n = 0;
-    auto magnitude = static_cast<std::uint32_t>(value);
+    auto magnitude = static_cast<std::make_unsigned_t<Signed>>(value);
     if (value < 0) {
         out[n++] = '-';
         magnitude = 0u - magnitude;
     }
     return n + WriteDigits(magnitude, out + n);
+}
+
+} // namespace
+
+std::size_t IntToStr(std::int32_t value, char* out) noexcept
+{
+    return SignedToStr(value, out);
+}
+
+std::size_t IntToStr(std::int64_t value, char* out) noexcept
+{
+    return SignedToStr(value, out);
 }
 
 std::string IntToStr(std::int32_t value)
@@ -154,19 +170,12 @@ std::string IntToStr(std::int32_t value)
     return std::string(buffer, IntToStr(value, buffer));
 }
 
-std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noexcept
-{
-    std::size_t n = 0;
-    auto magnitude = static_cast<std::uint64_t>(value);
-    if (value < 0) {
-        out[n++] = '-';
-        magnitude = 0u - magnitude;
-    }
-    if (magnitude <= kLargestPlain)
-        return n + WriteDigits(magnitude, out + n);
+namespace {
 
-    char digits[20];
-    const std::size_t count = WriteDigits(magnitude, digits); // 16 to 19
+// The scientific form of a magnitude from its count (16 to 19) decimal digits, which it rounds in
+// place: digits has room for 20.
+inline std::size_t WriteScientific(char* digits, std::size_t count, char decimal_separator, char* out) noexcept
+{
     std::size_t exponent = count - 1;
 
     // Stage one: exactly 18 significant digits, the 19th rounded away with ties to even.
@@ -189,6 +198,7 @@ std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noe
     while (shown > 1 && digits[shown - 1] == '0')
         --shown;
 
+    std::size_t n = 0;
     out[n++] = digits[0];
     if (shown > 1) {
         out[n++] = decimal_separator;
@@ -197,6 +207,41 @@ std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noe
     }
     out[n++] = 'E';
     return n + WriteDigits(exponent, out + n);
+}
+
+} // namespace
+
+std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noexcept
+{
+    std::size_t n = 0;
+    auto magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+        out[n++] = '-';
+        magnitude = 0u - magnitude;
+    }
+    if (magnitude <= kLargestPlain)
+        return n + WriteDigits(magnitude, out + n);
+
+    char digits[20];
+    const std::size_t count = WriteDigits(magnitude, digits); // 16 to 19
+    return n + WriteScientific(digits, count, decimal_separator, out + n);
+}
+
+std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out, char* exact,
+                      std::size_t& exact_size) noexcept
+{
+    exact_size = IntToStr(value, exact);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    const std::size_t count = exact_size - sign;
+    if (count <= kShownDigits) {
+        std::memcpy(out, exact, exact_size);
+        return exact_size;
+    }
+    char digits[20];
+    std::memcpy(digits, exact + sign, count);
+    if (sign != 0)
+        out[0] = '-';
+    return sign + WriteScientific(digits, count, decimal_separator, out + sign);
 }
 
 std::string FormatLcm(std::int64_t value, char decimal_separator)

@@ -25,6 +25,8 @@ inline constexpr std::size_t kMaxNumberText = 24;
 // Writes into out (at least kMaxNumberText bytes) and returns the length.
 std::size_t IntToStr(std::int32_t value, char* out) noexcept;
 std::string IntToStr(std::int32_t value);
+// The same for 64 bits, such as an exact multiple: -4611686016279904256 -> "-4611686016279904256".
+std::size_t IntToStr(std::int64_t value, char* out) noexcept;
 
 // The least common multiple in the general format with 15 significant digits:
 //   999999999999999 -> "999999999999999"       1000000000000000 -> "1E15"
@@ -35,5 +37,9 @@ std::string IntToStr(std::int32_t value);
 // Writes into out (at least kMaxNumberText bytes) and returns the length.
 std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out) noexcept;
 std::string FormatLcm(std::int64_t value, char decimal_separator);
+// Both texts at once, from one writing of the digits: FormatLcm's into out, and IntToStr's, the
+// exact value, into exact (also at least kMaxNumberText bytes), its length into exact_size.
+std::size_t FormatLcm(std::int64_t value, char decimal_separator, char* out, char* exact,
+                      std::size_t& exact_size) noexcept;
 
 } // namespace calc

@@ -107,6 +107,13 @@ const Command kEveryCommand[] = {
     [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) {
         return calc::LcmCommandTexts(a, b, '.', w).exact;
     },
+    // The steps command's: the same reading and loop, observed.
+    [](std::string_view a, std::string_view b, calc::WorkingNumbers& w) {
+        struct : calc::StepObserver {
+            void OnStep(const calc::Step&) override {}
+        } ignore;
+        return calc::GcdCommand(a, b, w, ignore);
+    },
 };
 
 TEST_F(FieldsFixture, SuccessLeavesTheLoopsFinalState)

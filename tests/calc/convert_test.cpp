@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,28 @@ TEST(IntToStr, WritesFewestDigitsAndAHyphenMinus)
         EXPECT_EQ(calc::IntToStr(value), text);
 }
 
+// The exact multiple's digits: 64 bits, the 32-bit boundaries, where digits are split off nine
+// at a time, and the extremes.
+TEST(IntToStr, WritesEvery64BitValueInFull)
+{
+    const std::pair<std::int64_t, std::string_view> rows[] = {
+        {0, "0"},
+        {-1, "-1"},
+        {4294967295, "4294967295"},
+        {4294967296, "4294967296"},
+        {1000000000, "1000000000"},
+        {1000000000000000000, "1000000000000000000"},
+        {-4611686016279904256, "-4611686016279904256"},
+        {4611686011984936962, "4611686011984936962"},
+        {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+        {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+    };
+    for (const auto& [value, text] : rows) {
+        char out[calc::kMaxNumberText];
+        EXPECT_EQ(std::string_view(out, calc::IntToStr(value, out)), text);
+    }
+}
+
 class LcmFormatTest : public ::testing::TestWithParam<cases::LcmFormatCase> {};
 
 TEST_P(LcmFormatTest, ShowsTheGeneralFormat)
@@ -106,6 +130,22 @@ TEST_P(LcmFormatTest, PutsTheGivenSeparatorWhereThePointWas)
         if (c == '.')
             c = ',';
     EXPECT_EQ(calc::FormatLcm(GetParam().value, ','), expected);
+}
+
+// Both texts at once are each text alone, on the table's values and on random ones of every length.
+TEST_P(LcmFormatTest, WritesTheExactValueBesideIt)
+{
+    std::mt19937_64 rng(GetParam().value);
+    std::vector<std::int64_t> values = {GetParam().value};
+    for (int i = 0; i < 200; ++i)
+        values.push_back(static_cast<std::int64_t>(rng() >> (rng() % 64)) * (i % 2 == 0 ? 1 : -1));
+    for (const std::int64_t value : values) {
+        char shown[calc::kMaxNumberText], exact[calc::kMaxNumberText], alone[calc::kMaxNumberText];
+        std::size_t exact_size = 0;
+        const std::size_t shown_size = calc::FormatLcm(value, ',', shown, exact, exact_size);
+        EXPECT_EQ(std::string_view(shown, shown_size), calc::FormatLcm(value, ',')) << value;
+        EXPECT_EQ(std::string_view(exact, exact_size), std::string_view(alone, calc::IntToStr(value, alone))) << value;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LcmFormatTest, ::testing::ValuesIn(cases::kLcmFormatCases), [](const auto& row_info) {

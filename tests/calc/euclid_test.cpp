@@ -8,6 +8,7 @@
 
 #include <numeric>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,72 @@ TEST_P(LoopFailureTest, FailsBeforeDividingAndKeepsEarlierSteps)
 
 INSTANTIATE_TEST_SUITE_P(Table, LoopFailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& row_info) { return std::string(row_info.param.tag); });
+
+// What an observer is told, kept for the test; the fields are looked at as each step is told.
+class Recorder final : public calc::StepObserver {
+public:
+    Recorder(const std::int32_t& remainder) : remainder_(remainder) {}
+    void OnStep(const calc::Step& step) override
+    {
+        steps.push_back(step);
+        remainders_seen.push_back(remainder_);
+    }
+    std::vector<calc::Step> steps;
+    std::vector<std::int32_t> remainders_seen;
+
+private:
+    const std::int32_t& remainder_;
+};
+
+// The observed loop is the loop: the same result and fields, and steps that chain as Euclid's do.
+TEST_P(LoopTest, TellsAnObserverEveryStepAndEndsAsWithout)
+{
+    const auto& row = GetParam();
+    std::int32_t n1 = row.number1, n2 = row.number2, rem = kPoison;
+    Recorder recorder(rem);
+    EXPECT_EQ(calc::Euclid(n1, n2, rem, recorder), row.result);
+    EXPECT_EQ(rem, 0);
+    EXPECT_EQ(row.mirror ? n2 : n1, row.result);
+    EXPECT_EQ(row.mirror ? n1 : n2, 0);
+    ASSERT_FALSE(recorder.steps.empty());
+    const calc::Step& first = recorder.steps.front();
+    EXPECT_EQ(first.dividend, row.mirror ? row.number2 : row.number1);
+    EXPECT_EQ(first.divisor, row.mirror ? row.number1 : row.number2);
+    for (std::size_t i = 0; i < recorder.steps.size(); ++i) {
+        const calc::Step& step = recorder.steps[i];
+        EXPECT_EQ(std::int64_t{step.divisor} * step.quotient + step.remainder, step.dividend) << i;
+        EXPECT_EQ(recorder.remainders_seen[i], step.remainder) << "told before the field was written, step " << i;
+        if (i + 1 < recorder.steps.size()) {
+            EXPECT_EQ(recorder.steps[i + 1].dividend, step.divisor) << i;
+            EXPECT_EQ(recorder.steps[i + 1].divisor, step.remainder) << i;
+        }
+    }
+    EXPECT_EQ(recorder.steps.back().remainder, 0);
+    EXPECT_EQ(recorder.steps.back().divisor, row.result);
+}
+
+TEST_P(LoopFailureTest, TellsTheStepsBeforeTheFailingOne)
+{
+    const auto& row = GetParam();
+    std::int32_t n1 = row.number1, n2 = row.number2, rem = kPoison;
+    Recorder recorder(rem);
+    EXPECT_THROW(calc::Euclid(n1, n2, rem, recorder), calc::EIntError);
+    EXPECT_EQ(n1, row.after1);
+    EXPECT_EQ(n2, row.after2);
+    EXPECT_EQ(rem, row.after_remainder);
+    // The overflow comes on the second step, after -1 rem -2147483648 = -1; a zero divisor on the first.
+    if (row.overflow)
+        EXPECT_EQ(recorder.steps, (std::vector<calc::Step>{{-1, cases::kMin, 0, -1}}));
+    else
+        EXPECT_TRUE(recorder.steps.empty());
+}
+
+TEST(StepText, IsDividendEqualsDivisorTimesQuotientPlusRemainder)
+{
+    EXPECT_EQ(calc::StepText({18, 12, 1, 6}), "18 = 12 * 1 + 6");
+    EXPECT_EQ(calc::StepText({-6, 4, -1, -2}), "-6 = 4 * -1 + -2");
+    EXPECT_EQ(calc::StepText({cases::kMin, cases::kMin, 1, 0}), "-2147483648 = -2147483648 * 1 + 0");
+}
 
 TEST(Rem, TruncatesTowardZero)
 {

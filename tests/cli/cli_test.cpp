@@ -11,11 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../support/behaviour.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -335,6 +338,81 @@ const ArgsCase kArgs[] = {
      "'０' is not a valid integer value.\n",
      {"LC_ALL=ru_RU.UTF-8"}},
     {"greek_text", {"lcm", "αβγ", "5"}, 1, "", "'αβγ' is not a valid integer value.\n", {"LC_ALL=ru_RU.UTF-8"}},
+    // The loop's steps, then the divisor as gcd prints it (more pairs: StepsTest).
+    {"steps", {"steps", "252", "105"}, 0, "252 = 105 * 2 + 42\n105 = 42 * 2 + 21\n42 = 21 * 2 + 0\n21\n", ""},
+    {"steps_with_exact", {"--exact", "steps", "12", "18"}, 0, "18 = 12 * 1 + 6\n12 = 6 * 2 + 0\n6\n", ""},
+    // The exact multiple; a divisor is exact already.
+    {"exact", {"--exact", "lcm", "2147483647", "2147483646"}, 0, "4611686011984936962\n", ""},
+    {"exact_negative", {"--exact", "lcm", "-2147483648", "1073741823"}, 0, "-2305843007066210304\n", ""},
+    {"exact_plain", {"--exact", "lcm", "12", "18"}, 0, "36\n", ""},
+    {"exact_gcd", {"--exact", "gcd", "12", "18"}, 0, "6\n", ""},
+    {"exact_error", {"--exact", "lcm", "0", "5"}, 1, "", "Division by zero.\n"},
+    // JSON: the answer on standard output, an error's too (with the exit code of the error).
+    {"json_gcd",
+     {"--json", "gcd", "12", "18"},
+     0,
+     R"({"command":"gcd","text1":"12","text2":"18","result":"6"})"
+     "\n",
+     ""},
+    {"json_lcm",
+     {"--json", "lcm", "2147483647", "2147483646"},
+     0,
+     R"({"command":"lcm","text1":"2147483647","text2":"2147483646","result":"4.61168601198494E18",)"
+     R"("exact":"4611686011984936962"})"
+     "\n",
+     ""},
+    {"json_lcm_separator_and_exact",
+     {"--decimal-separator", ",", "--exact", "--json", "lcm", "2147483647", "2147483646"},
+     0,
+     R"({"command":"lcm","text1":"2147483647","text2":"2147483646","result":"4,61168601198494E18",)"
+     R"("exact":"4611686011984936962"})"
+     "\n",
+     ""},
+    {"json_separator_is_escaped",
+     {"--decimal-separator", "\"", "--json", "lcm", "2147483647", "2147483646"},
+     0,
+     R"({"command":"lcm","text1":"2147483647","text2":"2147483646","result":"4\"61168601198494E18",)"
+     R"("exact":"4611686011984936962"})"
+     "\n",
+     ""},
+    {"json_steps",
+     {"--json", "steps", "12", "18"},
+     0,
+     R"({"command":"steps","text1":"12","text2":"18","steps":[{"dividend":18,"divisor":12,"quotient":1,)"
+     R"("remainder":6},{"dividend":12,"divisor":6,"quotient":2,"remainder":0}],"result":"6"})"
+     "\n",
+     ""},
+    {"json_div_by_zero",
+     {"--json", "lcm", "0", "5"},
+     1,
+     R"({"command":"lcm","text1":"0","text2":"5","error":{"kind":"EDivByZero","message":"Division by zero"}})"
+     "\n",
+     ""},
+    {"json_steps_overflow",
+     {"--json", "steps", "-2147483648", "-1"},
+     1,
+     R"({"command":"steps","text1":"-2147483648","text2":"-1","steps":[{"dividend":-1,"divisor":-2147483648,)"
+     R"("quotient":0,"remainder":-1}],"error":{"kind":"EIntOverflow","message":"Integer overflow"}})"
+     "\n",
+     ""},
+    {"json_convert_error",
+     {"--json", "gcd", " 1\"\\\t", "5"},
+     1,
+     R"({"command":"gcd","text1":" 1\"\\\t","text2":"5","error":{"kind":"EConvertError",)"
+     R"("message":"' 1\"\\\t' is not a valid integer value"}})"
+     "\n",
+     ""},
+    // UTF-8 is written as it is, on Windows too.
+    {"json_cyrillic",
+     {"--json", "gcd", "абв", "5"},
+     1,
+     R"({"command":"gcd","text1":"абв","text2":"5","error":{"kind":"EConvertError",)"
+     R"("message":"'абв' is not a valid integer value"}})"
+     "\n",
+     "",
+     {"LC_ALL=ru_RU.UTF-8"}},
+    {"json_usage_error_is_no_answer", {"--json", "gcd", "1"}, 2, "", Usage("expected a command and two texts")},
+    {"json_version", {"--json", "--version"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
     // --version answers alone, wherever it stands among the options; after the command word it
     // is a text like any other.
     {"version", {"--version"}, 0, "nodnok-cli " NODNOK_VERSION "\n", ""},
@@ -352,7 +430,7 @@ const ArgsCase kArgs[] = {
     {"no_arguments", {}, 2, "", Usage("expected a command and two texts")},
     {"one_text", {"gcd", "1"}, 2, "", Usage("expected a command and two texts")},
     {"three_texts", {"gcd", "1", "2", "3"}, 2, "", Usage("expected a command and two texts")},
-    {"unknown_command", {"mod", "1", "2"}, 2, "", Usage("unknown command: expected gcd or lcm")},
+    {"unknown_command", {"mod", "1", "2"}, 2, "", Usage("unknown command: expected gcd, lcm or steps")},
     {"separator_missing", {"--decimal-separator"}, 2, "", Usage("--decimal-separator needs a character")},
     {"separator_too_long",
      {"--decimal-separator", ",,", "gcd", "1", "2"},
@@ -380,7 +458,7 @@ const ArgsCase kArgs[] = {
      {"--", "--version", "1", "2"},
      2,
      "",
-     Usage("unknown command: expected gcd or lcm")},
+     Usage("unknown command: expected gcd, lcm or steps")},
 };
 
 class ArgsTest : public ::testing::TestWithParam<ArgsCase> {};
@@ -459,7 +537,7 @@ std::size_t CountLines(std::string_view text)
 TEST(Batch, WritesOneLinePerInputLineInOrder)
 {
     const CliRun run = RunCli({"--batch"}, "gcd\t12\t18\nlcm\t12\t18\n\nbad\ngcd\t0\t5\nlcm\t2147483647\t2147483646");
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1); // some lines are errors; all are answered all the same
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "6\n36\n"
@@ -501,10 +579,16 @@ const StreamCase kStreams[] = {
 
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
 
+// 0 when every line answered, 1 when one of them is an error.
+int BatchExitCode(std::string_view output)
+{
+    return output.starts_with("error\t") || output.find("\nerror\t") != std::string_view::npos ? 1 : 0;
+}
+
 TEST_P(StreamTest, EndsLinesInLfOrCrLf)
 {
     const CliRun run = RunCli({"--batch"}, GetParam().input);
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, BatchExitCode(GetParam().output));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, GetParam().output);
 }
@@ -530,7 +614,7 @@ TEST(Batch, AnswersEachLineOfAPipeBeforeTheNextComes)
     }
     session->Send("lcm\t4\t6");
     session->CloseInput();
-    EXPECT_EQ(session->Finish(), 0);
+    EXPECT_EQ(session->Finish(), 1); // two of the lines were errors
     EXPECT_EQ(session->WaitFor(""), "12\n");
 }
 
@@ -558,8 +642,8 @@ TEST(Batch, AnswersEachLineTypedInATerminal)
     // Wine's console on a terminal swallows Ctrl+Z: the console window's test types it.
     if (WindowsTool())
         return;
-    session->Send("\x04"); // Ctrl+D
-    EXPECT_EQ(session->Finish(), 0);
+    session->Send("\x04");           // Ctrl+D
+    EXPECT_EQ(session->Finish(), 1); // one line was an error
 }
 
 // An error on a terminal or a console shows the text as the user typed it.
@@ -587,23 +671,30 @@ TEST(Batch, ReadsAVeryLongLineWhole)
     const std::string text(10 << 20, '7');
     std::string input = "gcd\t1\t2\ngcd\t" + text + "\t1\ngcd\t  00000000000000000000012\t18\n";
     const CliRun run = RunCli({"--batch"}, input);
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "1\nerror\tEConvertError\t'" + text + "' is not a valid integer value\n6\n");
+}
+
+// Up to max_size random bytes, three in four from the alphabet: leaning on the bytes that matter
+// to the format, so that real lines occur too.
+std::string RandomInput(std::mt19937& rng, std::size_t max_size, std::string_view alphabet)
+{
+    std::string input;
+    const std::size_t size = 1 + rng() % max_size;
+    for (std::size_t i = 0; i < size; ++i)
+        input += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % alphabet.size()];
+    return input;
 }
 
 TEST(Batch, NeverDropsALineOfRandomBytes)
 {
     std::mt19937 rng(3);
+    constexpr char kAlphabet[] = "\n\t\0gcdlm0123456789-+$x \r\xff";
     for (int round = 0; round < 8; ++round) {
-        std::string input;
-        const std::size_t size = 1 + rng() % 300000;
-        for (std::size_t i = 0; i < size; ++i) {
-            // Lean on the bytes that matter to the format, so that real lines occur too.
-            const char alphabet[] = "\n\t\0gcdlm0123456789-+$x \r\xff";
-            input += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % (sizeof alphabet - 1)];
-        }
+        const std::string input = RandomInput(rng, 300000, std::string_view(kAlphabet, sizeof kAlphabet - 1));
         const CliRun run = RunCli({"--batch"}, input);
-        ASSERT_EQ(run.exit_code, 0) << run.err;
+        ASSERT_EQ(run.err, "");
+        ASSERT_EQ(run.exit_code, BatchExitCode(run.out));
         const std::size_t expected = CountLines(input) + (input.back() == '\n' ? 0 : 1);
         EXPECT_EQ(CountLines(run.out), expected);
         EXPECT_EQ(run.out.back(), '\n');
@@ -620,6 +711,286 @@ TEST(Batch, ManyLinesSurviveTheBufferBoundaries)
     const CliRun run = RunCli({"--batch"}, input);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(run.out == expected) << "outputs differ; sizes " << run.out.size() << " and " << expected.size();
+}
+
+// Euclid's steps worked out here, apart from the core: the window's loop in 64-bit arithmetic,
+// where neither failure is undefined, so the test sees them coming instead of dividing into them.
+struct StepsRun {
+    std::string out, err;
+    int exit_code = 0;
+    std::string json_steps; // the steps as --json lists them
+    std::string json_end;   // what follows the list: the result, or the error
+};
+
+StepsRun ReferenceSteps(std::int64_t number1, std::int64_t number2)
+{
+    // The branch, chosen once: the greater second number is the first dividend (the mirror loop).
+    std::int64_t dividend = number2 > number1 ? number2 : number1;
+    std::int64_t divisor = number2 > number1 ? number1 : number2;
+    StepsRun run;
+    auto fail = [&run](const char* kind, const char* message) {
+        run.err = std::string(message) + ".\n";
+        run.exit_code = 1;
+        run.json_end = std::string(R"(,"error":{"kind":")") + kind + R"(","message":")" + message + "\"}}\n";
+        return run;
+    };
+    for (;;) {
+        if (divisor == 0)
+            return fail("EDivByZero", "Division by zero");
+        const std::int64_t quotient = dividend / divisor;
+        if (quotient > std::numeric_limits<std::int32_t>::max())
+            return fail("EIntOverflow", "Integer overflow");
+        const std::int64_t remainder = dividend - divisor * quotient;
+        run.out += std::to_string(dividend) + " = " + std::to_string(divisor) + " * " + std::to_string(quotient) + " + "
+                   + std::to_string(remainder) + "\n";
+        run.json_steps += std::string(run.json_steps.empty() ? "" : ",") + "{\"dividend\":" + std::to_string(dividend)
+                          + ",\"divisor\":" + std::to_string(divisor) + ",\"quotient\":" + std::to_string(quotient)
+                          + ",\"remainder\":" + std::to_string(remainder) + "}";
+        if (remainder == 0) {
+            run.out += std::to_string(divisor) + "\n";
+            run.json_end = ",\"result\":\"" + std::to_string(divisor) + "\"}\n";
+            return run;
+        }
+        dividend = divisor;
+        divisor = remainder;
+    }
+}
+
+struct StepsCase {
+    const char* tag;
+    const char* text1;
+    const char* text2;
+    std::int64_t number1, number2; // what the texts read as
+};
+void PrintTo(const StepsCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
+
+constexpr std::int64_t kMin32 = std::numeric_limits<std::int32_t>::min();
+
+const StepsCase kSteps[] = {
+    {"direct", "252", "105", 252, 105},
+    {"mirror", "105", "252", 105, 252},
+    {"mirror_12_18", "12", "18", 12, 18},
+    {"direct_1071_462", "1071", "462", 1071, 462},
+    {"equal", "7", "7", 7, 7},
+    {"equal_negative", "-3", "-3", -3, -3},
+    // The signs as the truncating remainders leave them.
+    {"positive_negative", "4", "-6", 4, -6},
+    {"negative_positive", "-4", "6", -4, 6},
+    {"both_negative", "-4", "-6", -4, -6},
+    {"coprime_signs", "3", "-7", 3, -7},
+    {"hex", "$FF", "0x1F", 255, 31},
+    {"hex_negative", "-$10", "x1a", -16, 26},
+    {"hex_all_ones", "$FFFFFFFF", "  12", -1, 12},
+    {"zero_then_negative", "0", "-5", 0, -5},
+    {"negative_then_zero", "-5", "0", -5, 0},
+    {"smallest_and_one", "-2147483648", "1", kMin32, 1},
+    {"smallest_twice", "-2147483648", "$80000000", kMin32, kMin32},
+    {"smallest_and_zero", "-2147483648", "0", kMin32, 0},
+    {"largest_pair", "2147483647", "2147483646", 2147483647, 2147483646},
+    // Neighbouring Fibonacci numbers: the most steps of any pair in 32 bits.
+    {"fibonacci", "1836311903", "1134903170", 1836311903, 1134903170},
+    // The two failures, on the first step and on the second.
+    {"zero_then_positive", "0", "5", 0, 5},
+    {"positive_then_zero", "5", "0", 5, 0},
+    {"both_zero", "0", "0", 0, 0},
+    {"smallest_and_minus_one", "-2147483648", "-1", kMin32, -1},
+    {"minus_one_and_smallest", "-1", "-2147483648", -1, kMin32},
+};
+
+class StepsTest : public ::testing::TestWithParam<StepsCase> {};
+
+TEST_P(StepsTest, AreTheLoopsStepsThenTheDivisorOrTheError)
+{
+    const auto& row = GetParam();
+    const StepsRun expected = ReferenceSteps(row.number1, row.number2);
+    const CliRun steps = RunCli({"steps", row.text1, row.text2});
+    EXPECT_EQ(steps.out, expected.out);
+    EXPECT_EQ(steps.err, expected.err);
+    EXPECT_EQ(steps.exit_code, expected.exit_code);
+    // The last line, or the error, is gcd's own.
+    const CliRun gcd = RunCli({"gcd", row.text1, row.text2});
+    EXPECT_TRUE(steps.out.ends_with(gcd.out)) << gcd.out;
+    EXPECT_EQ(steps.err, gcd.err);
+
+    const CliRun json = RunCli({"--json", "steps", row.text1, row.text2});
+    EXPECT_EQ(json.out, std::string(R"({"command":"steps","text1":")") + row.text1 + R"(","text2":")" + row.text2
+                            + R"(","steps":[)" + expected.json_steps + "]" + expected.json_end);
+    EXPECT_EQ(json.err, "");
+    EXPECT_EQ(json.exit_code, expected.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StepsTest, ::testing::ValuesIn(kSteps),
+                         [](const auto& row_info) { return std::string(row_info.param.tag); });
+
+TEST(Steps, AnInvalidTextGivesGcdsErrorAndNoStep)
+{
+    for (const auto& [text1, text2] : {std::pair{"12a", "5"}, {"5", ""}, {"x", "y"}}) {
+        const CliRun steps = RunCli({"steps", text1, text2});
+        const CliRun gcd = RunCli({"gcd", text1, text2});
+        EXPECT_EQ(steps.out, "") << text1;
+        EXPECT_EQ(steps.err, gcd.err) << text1;
+        EXPECT_NE(gcd.err.find("is not a valid integer value."), std::string::npos) << gcd.err;
+        EXPECT_EQ(steps.exit_code, 1) << text1;
+    }
+}
+
+// The exact multiple is the one the window's result box offers: its tooltip and copy menu, or,
+// where the box shows plain digits and offers nothing more, those digits.
+TEST(Exact, IsTheWindowsExactMultiple)
+{
+    int rows = 0;
+    for (const auto& row : behaviour::kResultBoxMenus) {
+        if (std::string_view(row.box) != "Label2" || !*row.first)
+            continue;
+        ++rows;
+        const CliRun shown = RunCli({"--decimal-separator", ".", "lcm", row.first, row.second});
+        const std::string shown_text = shown.out.substr(0, shown.out.find('\n'));
+        const std::string exact = *row.exact ? row.exact : shown_text;
+        EXPECT_EQ(RunCli({"--exact", "lcm", row.first, row.second}).out, exact + "\n") << row.name;
+        EXPECT_EQ(RunCli({"--exact", "--batch"}, std::string("lcm\t") + row.first + "\t" + row.second + "\n").out,
+                  exact + "\n")
+            << row.name;
+        EXPECT_NE(RunCli({"--json", "lcm", row.first, row.second}).out.find(",\"exact\":\"" + exact + "\"}"),
+                  std::string::npos)
+            << row.name;
+        // Rounded exactly where the window offers the whole value besides.
+        EXPECT_EQ(shown_text != exact, *row.exact != '\0') << row.name << ": " << shown_text;
+    }
+    EXPECT_GT(rows, 3); // the table's rows were found
+    // The window's plain multiples are their own exact values.
+    for (const auto& row : behaviour::kCommandResults) {
+        if (std::string_view(row.lcm).find('{') == std::string_view::npos) {
+            EXPECT_EQ(RunCli({"--exact", "lcm", row.first, row.second}).out, std::string(row.lcm) + "\n") << row.name;
+        }
+    }
+}
+
+// The records check_json.py reads: the input's bytes and the output's, in hexadecimal.
+std::string Hex(std::string_view bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 0xf];
+    }
+    return hex;
+}
+
+// Texts a JSON writer must take care over: not UTF-8 in every way a byte sequence can fail to
+// be, control characters, quote and backslash, and characters JavaScript ends a line at.
+struct AwkwardText {
+    std::string_view text;
+    bool utf8;
+};
+const AwkwardText kAwkwardTexts[] = {
+    {"\xff", false},
+    {"\xfe\xff", false},
+    {"\x80", false},
+    {"\xbf\x80", false}, // never a start
+    {"\xc0\xaf", false},
+    {"\xe0\x80\xaf", false},
+    {"\xf0\x80\x80\xaf", false}, // overlong forms
+    {"\xed\xa0\x80", false},
+    {"\xed\xbf\xbf", false}, // UTF-16 surrogates
+    {"\xf4\x90\x80\x80", false},
+    {"\xf5\x80\x80\x80", false}, // above U+10FFFF
+    {"\xe2\x80", false},
+    {"\xf1\x80\x80", false},
+    {"\xc3", false},
+    {"12\xd0", false}, // cut short
+    {"\xf1\x80\x80\xe1\x80\xc0", false},
+    {"a\xe2\x82z", false},
+    {"\xd0\xb4\xff\xd0\xb2", false},
+    {"\xef\xbf\xbd", true}, // U+FFFD itself: well-formed, so no _hex
+    {"\"", true},
+    {"\\", true},
+    {"\\u0041", true},
+    {"\"\\\"", true},
+    {"\x01\x1f\x7f", true},
+    {"\b\f\r", true},
+    {"\x1b[31m", true},
+    {"\xe2\x80\xa8\xe2\x80\xa9", true},
+    {"\xc2\x85", true},
+    {"\xf0\x9f\x98\x80", true},
+    {"\xe2\x81\xa8", true},
+};
+
+// Every answer in JSON, read by Python's json module: the tables above, the awkward texts, and
+// random bytes. Each record is checked there for its form and for every byte of its input.
+TEST(Json, EveryAnswerIsOneJsonObjectThatKeepsEveryByte)
+{
+    std::string records;
+    std::size_t lines = 0;
+    auto add = [&](std::string_view input, const CliRun& run) {
+        records += Hex(input) + "\t" + Hex(run.out) + "\n";
+        lines += static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n'));
+    };
+    // The command-line rows that answer, with --json added: the answer's line stands for the
+    // batch line "command<TAB>text1<TAB>text2".
+    for (const ArgsCase& row : kArgs) {
+        std::vector<std::string> args = {"--json"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const CliRun run = RunCli(args, {}, row.env);
+        if (row.exit_code == 2 || row.out.starts_with("nodnok-cli ")) {
+            EXPECT_EQ(run.out, row.out) << row.tag; // a usage error and --version are not answers
+            continue;
+        }
+        EXPECT_EQ(run.exit_code, row.exit_code) << row.tag;
+        EXPECT_EQ(run.err, "") << row.tag;
+        const auto n = row.args.size();
+        add(row.args[n - 3] + "\t" + row.args[n - 2] + "\t" + row.args[n - 1], run);
+    }
+    for (const StepsCase& row : kSteps)
+        add(std::string("steps\t") + row.text1 + "\t" + row.text2, RunCli({"--json", "steps", row.text1, row.text2}));
+    for (const StreamCase& row : kStreams)
+        add(row.input, RunCli({"--json", "--batch"}, row.input));
+
+    std::string batch;
+    for (const auto& [text, utf8] : kAwkwardTexts) {
+        for (const char* command : {"gcd", "lcm", "steps"}) {
+            batch += std::string(command) + "\t" + std::string(text) + "\t1\n";
+            batch += std::string(command) + "\t1\t" + std::string(text) + "\n";
+        }
+        batch += std::string(text) + "\t1\t2\n";     // as the command word
+        batch += "gcd\t" + std::string(text) + "\n"; // a line not of the form
+        // As arguments too, where they can be given: Windows hands a program its arguments as
+        // UTF-16, which holds nothing that is not UTF-8.
+        if (utf8 || !WindowsTool())
+            add("lcm\t" + std::string(text) + "\t5", RunCli({"--json", "lcm", std::string(text), "5"}));
+    }
+    batch += std::string("gcd\t1\0\t2\n", 9) + "lcm\t1\t2"; // a NUL; the last line with no newline
+    add(batch, RunCli({"--json", "--batch"}, batch));
+
+    std::mt19937 rng(5);
+    constexpr char kAlphabet[] = "\n\t\0gcdlmstep0123456789-+$x \r\"\\\xff\xc3\xa9\xe2\x80\xa8\xf0\x9f";
+    for (int round = 0; round < 4; ++round) {
+        const std::string input = RandomInput(rng, 100000, std::string_view(kAlphabet, sizeof kAlphabet - 1));
+        add(input, RunCli({"--json", "--batch"}, input));
+    }
+
+    char path_template[] = "/tmp/nodnok-json-records-XXXXXX";
+    const int fd = mkstemp(path_template);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(path_template, std::ios::binary) << records;
+    const std::string command =
+        std::string("'") + NODNOK_PYTHON + "' '" + NODNOK_CHECK_JSON + "' '" + path_template + "' 2>&1";
+    std::string said;
+    if (FILE* check = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, check)) > 0;)
+            said.append(chunk, n);
+        EXPECT_EQ(pclose(check), 0) << said;
+    } else {
+        ADD_FAILURE() << "cannot run " << command;
+    }
+    std::remove(path_template);
+    // The checker read every line the tool wrote.
+    EXPECT_EQ(said, std::to_string(lines) + "\n");
 }
 
 } // namespace
