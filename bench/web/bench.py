@@ -8,6 +8,10 @@
                                           (goal: <= 1.3x)
     bench.py ratio   BUILD_WEB BUILD [RUNS]  one million GCD commands in Chromium against the
                                           native build of the same loop (goal: <= 2.5x)
+    bench.py paste   BUILD_WEB [RUNS]     a paste of ten million characters (ASCII, Cyrillic,
+                                          astral) to its error box, against a short bad text, in
+                                          Chromium and Firefox (goal: <= 300 ms more), and the
+                                          heap in use after the box (goal: within 10 MB)
 
 Pages are served on 127.0.0.1 only. Prints the figures; exits 1 if a goal is missed, unless
 --report-only is given last (the suite's check that the measurement still runs).
@@ -152,6 +156,75 @@ def ratio(build, native_build, runs):
     return page / nat <= 2.5
 
 
+# A short bad text, and pastes of ten million characters: ASCII digits, Cyrillic letters, and
+# characters beyond the BMP (two UTF-16 units, four bytes of UTF-8 each).
+PASTES = [('short bad text', "'12a'"), ('10,000,000 digits', "'1'.repeat(10000000)"),
+          ('10,000,000 Cyrillic', "'я'.repeat(10000000)"), ('10,000,000 astral', "'\\u{1F600}'.repeat(10000000)")]
+
+
+def paste(build, runs):
+    """From НОД to its box on the screen, each paste against the short text, in Chromium and in
+    Firefox; and the program's heap in use before the paste and after its box is closed."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
+    import page_test
+    server = serve(os.path.join(build, 'site'))
+    url = 'http://127.0.0.1:%d/' % server.server_address[1]
+    engines = [('Chromium', chromium)]
+    modules = os.path.join(build, 'tests', 'web', 'firefox')
+    if os.path.isdir(os.path.join(modules, 'node_modules')):
+        engines.append(('Firefox', lambda: page_test.firefox(modules, lang='C.UTF-8')))
+    else:
+        print('no puppeteer-core in %s (tests/web/firefox/install.sh): Chromium only' % modules)
+    ok = True
+    for engine, start in engines:
+        driver = start()
+        try:
+            driver.set_script_timeout(300)
+            driver.get(url)
+            wait_for(driver, "return document.documentElement.dataset.nodnokReady || null")
+            edit = driver.find_element('css selector', '#form [aria-label="Первое число"]')
+            button = driver.find_element('css selector', '#form [aria-label="НОД"]')
+            driver.execute_script("document.querySelector('#form [aria-label=\"Второе число\"]').value = '18'")
+            frames = ("var done = arguments[arguments.length - 1]; requestAnimationFrame(function () {"
+                      " setTimeout(function () { requestAnimationFrame(function () { setTimeout(done, 0); }); }, 0); });")
+            shortest = None
+            for name, text in PASTES:
+                times, heap = [], []
+                for _ in range(runs):
+                    # The paste, laid out in the edit before НОД: what the paste costs is not the box's.
+                    driver.execute_script('arguments[0].value = ' + text, edit)
+                    driver.execute_async_script(frames)
+                    before = driver.execute_script('return [_nodnok_page_heap_in_use(), wasmMemory.buffer.byteLength]')
+                    ms, shown = driver.execute_async_script("""
+                        var done = arguments[arguments.length - 1], button = arguments[0], start = performance.now();
+                        button.focus();
+                        button.dispatchEvent(new MouseEvent('click', {detail: 1, bubbles: true}));
+                        requestAnimationFrame(function () { setTimeout(function () {
+                          done([performance.now() - start, !!document.querySelector('dialog.errorbox[open]')]); }, 0); });""",
+                                                            button)
+                    if not shown:
+                        print('%s, %s: no box' % (engine, name))
+                        ok = False
+                    driver.execute_script("var ok = document.querySelector('dialog.errorbox .ok'); if (ok) ok.click();")
+                    driver.execute_async_script(frames)
+                    after = driver.execute_script('return [_nodnok_page_heap_in_use(), wasmMemory.buffer.byteLength]')
+                    times.append(ms)
+                    heap.append((before, after))
+                median = statistics.median(times)
+                if shortest is None:
+                    shortest = median
+                grown = max(a[0] - b[0] for b, a in heap)
+                print('%-8s %-20s box in %7.1f ms (median of %d; %+7.1f ms on the short text); heap in use %+.1f MB'
+                      ' after the box; module memory %.0f MB' % (engine, name, median, runs, median - shortest,
+                                                                   grown / 1e6, heap[-1][1][1] / 1e6))
+                ok = ok and median - shortest <= 300 and grown <= 10e6
+        finally:
+            driver.quit()
+    server.shutdown()
+    print('goal: each paste within 300 ms of the short text, the heap in use within 10 MB of before')
+    return ok
+
+
 def main():
     report_only = sys.argv[-1] == '--report-only'
     if report_only:
@@ -161,6 +234,8 @@ def main():
         ok = weight(build)
     elif what == 'startup':
         ok = startup(build, int(sys.argv[3]) if len(sys.argv) > 3 else 30)
+    elif what == 'paste':
+        ok = paste(build, int(sys.argv[3]) if len(sys.argv) > 3 else 3)
     elif what == 'ratio':
         ok = ratio(build, os.path.abspath(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 7)
     else:

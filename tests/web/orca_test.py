@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The page under Orca 43 on Chromium, in a desktop of its own (the caller gives it Xvfb, a
-window manager and a private D-Bus session): after each command Orca speaks the result box's
-name and its new result while the focus stays where it was, and it reads the error box as an
-alert with its text.
+window manager and a private D-Bus session), counting what Orca says: after each command that
+succeeds, the result box's name and its result once, while the focus stays where it was, the same
+result again too; the error box as an alert with its text; and after the box, nothing old again,
+only the button the focus is back on.
 
     orca_test.py SITE ORCA_LOG
 """
@@ -46,28 +47,52 @@ def main():
     try:
         page_test.Page.NAMES = {'Edit1': 'Первое число', 'Edit2': 'Второе число', 'BitBtn1': 'НОД', 'BitBtn2': 'НОК'}
         page = page_test.Page(driver, site, 'chromium', page_test.Failures('orca'))
-        for button, box, first, second, result in [('BitBtn1', 'Результат НОД', '12', '18', '6'),
-                                                   ('BitBtn2', 'Результат НОК', '2147483647', '2147483646',
-                                                    '4.61168601198494E18')]:
+
+        def command(button, box, first, second, result, what):
+            """A command that succeeds, as a click, so the focus stays in the edit: Orca says the
+            result box's name and its result once (Chromium gives both as one utterance:
+            "Результат НОД 6"), and nothing of the rest of the window."""
             page.type_into('Edit1', first)
             page.type_into('Edit2', second)
             page.focus('Edit2')
+            time.sleep(1.5)  # what the typing and the focus make Orca say is over
             heard = len(orca.spoken())
-            # The command as a click, so the focus stays in the edit, as the result is announced.
             driver.execute_script("arguments[0].dispatchEvent(new MouseEvent('click', {detail: 1, bubbles: true}))",
                                   page.control(button))
-            # Chromium gives the live region's name and text as one utterance: "Результат НОД 6".
-            said = eventually(lambda: any(box in u and result in u for u in orca.spoken()[heard:]))
-            check(said, '%s: Orca says "%s" and "%s"' % (button, box, result), str(orca.spoken()[heard:]))
-        heard = len(orca.spoken())
+            eventually(lambda: any(box in u and result in u for u in orca.spoken()[heard:]))
+            time.sleep(2)  # a second telling would come by now
+            said = orca.spoken()[heard:]
+            told = [u for u in said if box in u and result in u]
+            check(len(told) == 1, '%s: Orca says "%s %s" once' % (what, box, result), str(said))
+            others = [u for u in said if u not in told and ('Результат' in u or 'Введите' in u)]
+            check(not others, '%s: and nothing else of the window' % what, str(said))
+
+        command('BitBtn1', 'Результат НОД', '12', '18', '6', 'НОД of 12 and 18')
+        command('BitBtn1', 'Результат НОД', '24', '30', '6', 'НОД of 24 and 30, the same result')
+        command('BitBtn1', 'Результат НОД', '24', '30', '6', 'НОД pressed again')
+        command('BitBtn2', 'Результат НОК', '2147483647', '2147483646', '4.61168601198494E18', 'НОК')
+
         page.type_into('Edit1', '0')
         page.type_into('Edit2', '5')
-        page.press('BitBtn1', Keys.ENTER)
-        said = eventually(lambda: any('Division by zero.' in u for u in orca.spoken()[heard:]))
-        spoken = orca.spoken()[heard:]
-        check(said and any('alert' in u.lower() for u in spoken), 'the error box: Orca reads an alert and its text',
-              str(spoken))
+        page.focus('BitBtn1')
+        time.sleep(1.5)
+        heard = len(orca.spoken())
         page.keys(Keys.ENTER)
+        eventually(lambda: any('Division by zero.' in u for u in orca.spoken()[heard:]))
+        time.sleep(2)
+        spoken = orca.spoken()[heard:]
+        check(any('alert' in u.lower() for u in spoken), 'the error box: Orca says it is an alert', str(spoken))
+        # How often: Orca 43 reads it on the focus going to OK, again for the alert, and again on
+        # going to browse mode; printed, not yet held to once.
+        print('the error box: its text read %d times' % sum(u.count('Division by zero.') for u in spoken), flush=True)
+        heard = len(orca.spoken())
+        page.keys(Keys.ENTER)
+        eventually(lambda: orca.spoken()[heard:])
+        time.sleep(3)
+        spoken = orca.spoken()[heard:]
+        check(not any('Division by zero.' in u or 'Результат' in u or 'Введите' in u or '4.61168601198494E18' in u
+                      for u in spoken), 'after the box: nothing old is read again', str(spoken))
+        check(any('НОД' in u for u in spoken), 'after the box: the focus is back on НОД', str(spoken))
     finally:
         driver.quit()
         site.stop()

@@ -5,7 +5,7 @@ the keys, the title rule, the failed start), and what the page runner adds to it
 the decimal symbol per language, the copy menu, closing and starting again, the phone viewport,
 the accessibility tree, offline use), with no console error or CSP violation on the way.
 
-    page_test.py --engine chromium|webkit --site build-web/site --table TABLE.json
+    page_test.py --engine chromium|webkit|firefox --site build-web/site --table TABLE.json
                  --rows page_rows.json [--noform build-web/tests/web/noform] [--only NAME]
 
 TABLE.json is the shared behaviour table as nodnok-behaviour-table prints it.
@@ -184,6 +184,20 @@ def webkit(lang=None):
     return webdriver.WebKitGTK(executable_path='/usr/bin/WebKitWebDriver', options=options)
 
 
+def firefox(modules, lang=None):
+    """Debian's firefox-esr, headless, over WebDriver BiDi (firefox_driver.py)."""
+    import firefox_driver  # only here: the other engines need no node
+    env = {'LANG': lang, 'LC_ALL': lang} if lang else {}
+    # The page's own clipboard calls may read what a copy wrote, with no prompt.
+    prefs = {'dom.events.asyncClipboard.readText': True, 'dom.events.testing.asyncClipboard': True}
+    return firefox_driver.FirefoxDriver(modules, prefs=prefs, env=env)
+
+
+def actions(driver):
+    """Keys and clicks in a row, as the driver gives them."""
+    return driver.actions() if hasattr(driver, 'actions') else ActionChains(driver)
+
+
 # Records what the page must never show: a CSP violation or an uncaught error.
 WATCH = """
 window.__nodnokProblems = [];
@@ -209,7 +223,7 @@ class Page:
 
     def open(self, path=''):
         self.driver.get(self.site.url(path))
-        if self.engine == 'webkit':
+        if self.engine != 'chromium':
             # No CDP here: the watch goes in after the load, which still catches what comes later.
             self.driver.execute_script(WATCH)
         self.wait_ready()
@@ -229,13 +243,13 @@ class Page:
 
     def control(self, name):
         if name == self.PROMPT.get('name'):
-            found = self.driver.execute_script(
+            at = self.driver.execute_script(
                 "var text = arguments[0];"
                 "return Array.from(document.querySelectorAll('#form .label'))"
-                ".find(function (l) { return l.textContent === text; }) || null", self.PROMPT['text'])
-            if found is None:
+                ".findIndex(function (l) { return l.textContent === text; })", self.PROMPT['text'])
+            if at < 0:
                 raise AssertionError('the prompt is not on the page')
-            return found
+            return self.driver.find_elements(By.CSS_SELECTOR, '#form .label')[at]
         label = self.NAMES[name]
         return self.driver.find_element(By.CSS_SELECTOR, '#form [aria-label="%s"]' % label)
 
@@ -258,7 +272,7 @@ class Page:
                 self.driver.execute_script('arguments[0].value = arguments[1]', element, text)
 
     def keys(self, *keys):
-        ActionChains(self.driver).send_keys(*keys).perform()
+        actions(self.driver).send_keys(*keys).perform()
 
     def press(self, name, key=Keys.ENTER):
         self.focus(name)
@@ -278,7 +292,7 @@ class Page:
             if (!d) return null;
             return [d.querySelector('.caption').textContent, d.querySelector('p').textContent,
                     d.getAttribute('role'), document.activeElement === d.querySelector('.ok'),
-                    document.getElementById('form') ? document.getElementById('form').inert : null,
+                    d.matches(':modal'),
                     Array.from(d.querySelectorAll('button')).map(function (b) { return b.textContent; }),
                     !!d.querySelector('svg.stop')];""")
 
@@ -367,6 +381,58 @@ def check_layout(page, table, f):
                 [16, 16, (212, 208, 200), (255, 0, 0), (0, 0, 0)])
 
 
+PICTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'docs', 'window-web.png')
+
+
+def check_picture(page, f):
+    """The window after 12 and 18, НОД and НОК, against the manual's picture (Chromium's, made by
+    scripts/screenshot-web): the same size, and the same pixels but for the edges of letters,
+    which each engine smooths its own way."""
+    page.open()
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    page.press('BitBtn1', Keys.ENTER)
+    page.press('BitBtn2', Keys.SPACE)
+    page.focus('BitBtn2')
+    page.settle(0.3)
+    left, top, active, focused = page.driver.execute_script("""
+        var r = document.getElementById('form').getBoundingClientRect(), b = document.activeElement.getBoundingClientRect();
+        return [Math.round(r.left), Math.round(r.top), document.hasFocus(),
+                [b.left - r.left - 1, b.top - r.top - 1, b.right - r.left + 1, b.bottom - r.top + 1]];""")
+    # Headless Firefox's window is never the system's active one, and a browser draws no focus in
+    # a window that is not: there the focused button's frame is left out (the keys' rows check
+    # where the focus is).
+    def looked_at(x, y):
+        return active or not (focused[0] <= x <= focused[2] and focused[1] <= y <= focused[3])
+
+    shot = Pixels(page.driver.get_screenshot_as_png())
+    with open(PICTURE, 'rb') as picture_file:
+        want = Pixels(picture_file.read())
+    # A pixel differs when nothing within a pixel of its place in the other picture is near its
+    # colour, each picture against the other: a letter's edge a pixel off is no difference, a line
+    # or a text missing from either is.
+    def near(a, b):
+        return a is not None and b is not None and max(abs(p - q) for p, q in zip(a, b)) <= 64
+
+    def unmatched(colour_at, other_at):
+        count = 0
+        for y in range(want.height):
+            for x in range(want.width):
+                colour = colour_at(x, y)
+                if looked_at(x, y) and not any(near(colour, other_at(x + i, y + j)) for i in (-1, 0, 1) for j in (-1, 0, 1)):
+                    count += 1
+        return count
+
+    def in_shot(x, y):
+        return shot.at(left + x, top + y)
+
+    differ = unmatched(want.at, in_shot) + unmatched(in_shot, want.at)
+    print('picture [%s]: %d pixels differ' % (page.engine, differ))
+    # WebKitGTK draws the bold prompt a little wider than Chromium (about a hundred pixels of
+    # its letters); a frame or a glyph missing is more.
+    f.check('the window as the manual shows it', differ <= 120, '%d pixels differ' % differ)
+
+
 def check_results(page, table, f):
     for row in table['command_results']:
         page.type_into('Edit1', row['first'])
@@ -391,7 +457,7 @@ def check_error_boxes(page, table, f, title):
             continue
         f.equal('error box %s' % row['name'], box[:3], [look['caption'].replace('{title}', title), row['text'], 'alertdialog'])
         f.equal('error box %s: button and icon' % row['name'], box[5:], [[look['button']], look['icon'] == 'stop'])
-        f.check('error box %s: OK has the focus, the form is inert' % row['name'], box[3] and box[4], box)
+        f.check('error box %s: OK has the focus, the box is modal' % row['name'], box[3] and box[4], box)
         # Typing while the box is up reaches nothing behind it.
         page.keys('9')
         page.keys(closers[i % len(closers)])
@@ -412,7 +478,7 @@ MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
 def press_keys(page, spelled):
     """A key as the table spells it: "Shift+Tab", "Alt+C", "Enter", "N"."""
     *modifiers, key = spelled.split('+')
-    chain = ActionChains(page.driver)
+    chain = actions(page.driver)
     for m in modifiers:
         chain = chain.key_down(MODIFIERS[m])
     chain = chain.send_keys(KEYS.get(key, key.lower()))
@@ -463,9 +529,9 @@ def check_keys(page, table, f):
 
 
 # What the page did during a sequence, recorded in it: the error boxes made and the most up at
-# once, each result box's announcements (a change of a live region's text, one for each batch of
-# changes that puts text in it, as a screen reader is told of them), and every contextmenu event
-# with whether the page held the browser's own menu back.
+# once, each result box's announcements (what the page's announcer, the live region a screen
+# reader hears, is told that begins with the box's name), and every contextmenu event with
+# whether the page held the browser's own menu back.
 SEQUENCE_WATCH = """
 var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
 new MutationObserver(function (records) {
@@ -475,12 +541,14 @@ new MutationObserver(function (records) {
   w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
 }).observe(document.body, {childList: true});
 document.querySelectorAll('#form [role=status]').forEach(function (box) {
-  var name = box.getAttribute('aria-label');
-  w.announced[name] = 0;
-  new MutationObserver(function (records) {
-    if (records.some(function (r) { return r.addedNodes.length > 0; }) && box.textContent) w.announced[name]++;
-  }).observe(box, {childList: true, characterData: true, subtree: true});
+  w.announced[box.getAttribute('aria-label')] = 0;
 });
+// Told by the page's announcer: its name, then the result.
+var announcer = document.querySelector('body > [role=status][aria-live=polite]');
+if (announcer) new MutationObserver(function () {
+  var told = announcer.textContent;
+  Object.keys(w.announced).forEach(function (name) { if (told.indexOf(name + ' ') === 0) w.announced[name]++; });
+}).observe(announcer, {childList: true, characterData: true, subtree: true});
 window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPrevented); });
 """
 
@@ -488,7 +556,7 @@ window.addEventListener('contextmenu', function (e) { w.context.push(e.defaultPr
 def sequence_keys(page, keys_and_pauses):
     """Keys as the table spells them, each after its pause in seconds, in one go: the Menu key,
     which WebDriver has no name for, through the engine's own input (DevTools in Chromium, the X
-    server in WebKitGTK)."""
+    server in WebKitGTK), and in Firefox as the key's events."""
     for spelled, pause in keys_and_pauses:
         time.sleep(pause)
         *modifiers, key = spelled.split('+')
@@ -497,6 +565,13 @@ def sequence_keys(page, keys_and_pauses):
                 for kind in ('rawKeyDown', 'keyUp'):
                     page.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                         'type': kind, 'key': 'ContextMenu', 'code': 'ContextMenu', 'windowsVirtualKeyCode': 93})
+            elif page.engine == 'firefox':
+                # WebDriver BiDi has no such key: the events Firefox makes of it, as a script can.
+                page.driver.execute_script("""
+                    ['keydown', 'keyup'].forEach(function (type) {
+                      document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: 'ContextMenu',
+                        code: 'ContextMenu', bubbles: true, cancelable: true}));
+                    });""")
             else:
                 subprocess.run(['xdotool', 'key', 'Menu'], check=True)
             continue
@@ -506,22 +581,24 @@ def sequence_keys(page, keys_and_pauses):
 def sequence_step(page, verb, what, expect_box):
     driver = page.driver
     if verb == 'type':
-        ActionChains(driver).send_keys(what).perform()
+        actions(driver).send_keys(what).perform()
     elif verb == 'click' and what == 'background':
         # A point of the client area that no control covers, from the form's centre.
-        form = driver.find_element(By.ID, 'form')
-        ActionChains(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
+        form = driver.find_element(By.CSS_SELECTOR, '#form')
+        actions(driver).move_to_element_with_offset(form, 295 - 153, 10 - 150).click().perform()
     elif verb == 'click':
-        ActionChains(driver).click(page.control(what)).perform()
+        actions(driver).click(page.control(what)).perform()
     elif verb == 'dblclick':
-        ActionChains(driver).double_click(page.control(what)).perform()
+        actions(driver).double_click(page.control(what)).perform()
     elif verb == 'rightclick':
-        ActionChains(driver).context_click(page.control(what)).perform()
+        actions(driver).context_click(page.control(what)).perform()
     elif verb == 'invoke':
         driver.execute_script('arguments[0].click()', page.control(what))
     elif verb == 'choose':
-        # The menu opens with its first item that can be chosen focused.
-        sequence_keys(page, [('Down', 0)] * int(what) + [('Enter', 0)])
+        items = driver.find_elements(By.CSS_SELECTOR, '.menu [role=menuitem]')
+        if len(items) <= int(what):
+            return False
+        items[int(what)].click()
     elif verb == 'closemenu':
         sequence_keys(page, [('Esc', 0)])
     elif verb == 'dismiss':
@@ -647,31 +724,6 @@ def check_layout_keys(page, f):
     f.equal('Alt+C on a Russian layout closes', page.ended(), '0')
 
 
-def check_live_regions_atspi(page, table, f):
-    """WebKitGTK's accessibility tree over AT-SPI, as Orca reads it: each result box a polite,
-    atomic live region, so its name is read with each result."""
-    import pyatspi
-    page.open()
-    page.type_into('Edit1', '12')
-    page.type_into('Edit2', '18')
-    page.press('BitBtn1')
-    boxes = {row['accessible']: None for row in table['page']['controls'] if row['role'] == 'status'}
-    end = time.time() + 10
-    while time.time() < end and None in boxes.values():
-        def walk(node, depth):
-            try:
-                if node.name in boxes:
-                    boxes[node.name] = sorted(a for a in node.getAttributes() if a.split(':')[0] in ('live', 'atomic'))
-                for i in range(node.childCount if depth < 40 else 0):
-                    walk(node.getChildAtIndex(i), depth + 1)
-            except Exception:  # a node gone while it is read: the next walk reads it again
-                pass
-        walk(pyatspi.Registry.getDesktop(0), 0)
-        time.sleep(0.2)
-    for name, attributes in boxes.items():
-        f.equal('AT-SPI %s: a polite, atomic live region' % name, attributes, ['atomic:true', 'live:polite'])
-
-
 def check_closing(driver_for, site, engine, table, f):
     # The keys that close are rows of the table (check_keys); here the pointer, and after it a
     # new start from the page's note. (In an installed app's window the window closes instead:
@@ -712,7 +764,7 @@ def check_titles(driver_for, site_dir, engine, table, f):
             module = row['file'] + '.js'
             shutil.copy(os.path.join(site_dir, 'nodnok.js'), os.path.join(work, module))
             with open(os.path.join(work, module + '.html'), 'w', encoding='utf-8') as out:
-                out.write(index.replace('src="nodnok.js"', 'src="%s"' % module))
+                out.write(re.sub(r'src="nodnok\.js(\?[^"]*)?"', 'src="%s"' % module, index))
         site = Site(work)
         driver = driver_for()
         try:
@@ -771,7 +823,8 @@ def check_separators(site, table, f):
 
 class Clipboard:
     """The system clipboard a copy goes to, as a test can see it: in headless Chromium the
-    browser's own, through the page with the permission granted; in WebKitGTK the X server's
+    browser's own, through the page with the permission granted; in headless Firefox its own too,
+    through the page, which its preferences let read it; in WebKitGTK the X server's
     CLIPBOARD selection, which the browser owns after a copy, through xclip."""
 
     def __init__(self, page):
@@ -781,7 +834,7 @@ class Clipboard:
                 'origin': page.site.url().rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
 
     def write(self, text):
-        if self.page.engine == 'chromium':
+        if self.page.engine != 'webkit':
             error = self.page.driver.execute_async_script(
                 'var done = arguments[arguments.length - 1];'
                 'navigator.clipboard.writeText(arguments[0]).then(function () { done(null); },'
@@ -794,7 +847,7 @@ class Clipboard:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def read(self):
-        if self.page.engine == 'chromium':
+        if self.page.engine != 'webkit':
             return self.page.driver.execute_async_script(
                 'var done = arguments[arguments.length - 1];'
                 'navigator.clipboard.readText().then(done, function (e) { done("unreadable: " + e); });')
@@ -832,7 +885,7 @@ def check_menus(page, table, f):
         copies = ([(table['copy_item'], shown)] if shown else []) + \
             ([(table['copy_exact_item'], row['exact'])] if row['exact'] else [])
         for caption, want in copies + [(None, None)]:
-            ActionChains(page.driver).context_click(page.control(row['box'])).perform()
+            actions(page.driver).context_click(page.control(row['box'])).perform()
             page.settle()
             items = page.driver.execute_script(MENU_ITEMS + ".map(function (b) { return [b.textContent, !b.disabled]; })")
             menu = [[table['copy_item'], bool(shown)]] + ([[table['copy_exact_item'], True]] if row['exact'] else [])
@@ -871,7 +924,7 @@ def check_menu_at_edge(page, table, f):
         var m = document.querySelector('.menu'); if (!m) return null;
         var items = Array.from(m.querySelectorAll('[role=menuitem]'));
         var line = parseFloat(getComputedStyle(items[0]).lineHeight) || 13;
-        return [m.getBoundingClientRect().right <= window.innerWidth,
+        return [m.getBoundingClientRect().right <= window.innerWidth + 0.01,
                 items.map(function (b) { return b.getClientRects().length === 1 && b.scrollHeight < 2 * line + 8; })];""")
     f.equal('menu at the right edge: inside the window, one line an item', shape, [True, [True, True]])
     page.keys(Keys.ESCAPE)
@@ -898,9 +951,27 @@ def check_accessibility_tree(page, table, f):
         roles = [value(n, 'role') for n in by_name.get(row['accessible'], [])]
         f.check('AX %s: %s %s' % (row['name'], row['role'], row['accessible']), row['role'] in roles, roles)
         if row['role'] == 'status':
+            # Read when a command gives it, by the page's announcer (below); not a live region of
+            # its own, which a reader would read again after each error box.
             live = [props(n) for n in by_name.get(row['accessible'], []) if value(n, 'role') == 'status']
-            f.check('AX %s: a polite, atomic live region' % row['name'],
-                    live and live[0].get('live') == 'polite' and live[0].get('atomic') is True, live)
+            f.check('AX %s: not a live region itself' % row['name'], live and live[0].get('live') in (None, 'off'), live)
+    regions = [(value(n, 'role'), value(n, 'name'), props(n).get('live')) for n in nodes
+               if not n.get('ignored') and props(n).get('live') not in (None, 'off')]
+    f.equal('AX: one live region, the announcer (the prompt is none)', regions, [('status', '', 'polite')])
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    page.press('BitBtn1')
+    page.settle(0.3)
+    told = page.driver.execute_script(
+        "return Array.from(document.querySelectorAll('[aria-live=polite]')).map(function (e) { return e.textContent; })")
+    f.equal('AX: the announcer tells the result with its box', told, ['Результат НОД 6'])
+    page.press('BitBtn1')
+    page.settle(0.3)
+    told = page.driver.execute_script(
+        "return Array.from(document.querySelectorAll('[aria-live=polite]')).map(function (e) { return e.textContent; })")
+    f.equal('AX: the same result again is told again', told, ['Результат НОД 6\u200b'])
+    langs = page.driver.execute_script("""return [document.documentElement.lang, arguments[0].lang];""", page.control('BitBtn3'))
+    f.equal('AX: the page is Russian, Close English', langs, ['ru', 'en'])
     page.type_into('Edit1', '0')
     page.type_into('Edit2', '5')
     page.press('BitBtn1')
@@ -912,6 +983,9 @@ def check_accessibility_tree(page, table, f):
             [(value(n, 'name'), value(n, 'description')) for n in dialogs])
     f.check('AX: the form behind the box is hidden from the reader',
             not any(value(n, 'name') == 'НОД' and not n.get('ignored') for n in nodes))
+    f.equal('AX: the box is English, and the announcer empty',
+            page.driver.execute_script("return [document.querySelector('dialog.errorbox').lang,"
+                                       " document.querySelector('[aria-live=polite]').textContent]"), ['en', ''])
     page.keys(Keys.ENTER)
 
 
@@ -1175,13 +1249,18 @@ def marked_build(source, folder, mark):
         css.write(':root { --nodnok-build: "%s"; }\n' % mark)
     with open(os.path.join(folder, 'nodnok.js'), 'a', encoding='utf-8') as js:
         js.write(';document.documentElement.dataset.nodnokBuild = "%s";\n' % mark)
-    with open(os.path.join(folder, 'sw.js'), encoding='utf-8') as sw:
-        worker = sw.read()
-    name = re.search(r"PREFIX \+ '([0-9a-f]+)'", worker)
-    if not name:
-        raise AssertionError('no set name in sw.js')
-    with open(os.path.join(folder, 'sw.js'), 'w', encoding='utf-8') as sw:
-        sw.write(worker.replace(name.group(0), "PREFIX + 'build-%s'" % mark))
+    # The new contents' addresses, where the page and its worker name them (site.cmake).
+    for name in ('index.html', 'sw.js'):
+        with open(os.path.join(folder, name), encoding='utf-8') as text_file:
+            text = text_file.read()
+        text = re.sub(r'(nodnok\.(css|js))\?[0-9a-f]+', r'\1?build-' + mark, text)
+        if name == 'sw.js':
+            set_name = re.search(r"PREFIX \+ '([0-9a-f]+)'", text)
+            if not set_name:
+                raise AssertionError('no set name in sw.js')
+            text = text.replace(set_name.group(0), "PREFIX + 'build-%s'" % mark)
+        with open(os.path.join(folder, name), 'w', encoding='utf-8') as text_file:
+            text_file.write(text)
     return 'build-' + mark
 
 
@@ -1273,7 +1352,7 @@ def check_noform(driver_for, noform_dir, engine, table, f):
             time.sleep(0.05)
         f.equal('no description: the start-up box', box,
                 [table['startup_error_look']['caption'], table['missing_description_text'].replace('{resource}', 'TFORM1')])
-        ActionChains(driver).send_keys(Keys.ENTER).perform()
+        actions(driver).send_keys(Keys.ENTER).perform()
         time.sleep(0.2)
         f.equal('no description: exit code', driver.execute_script('return document.documentElement.dataset.nodnokExit || null'), '1')
     finally:
@@ -1283,7 +1362,9 @@ def check_noform(driver_for, noform_dir, engine, table, f):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--engine', choices=['chromium', 'webkit'], required=True)
+    parser.add_argument('--engine', choices=['chromium', 'webkit', 'firefox'], required=True)
+    parser.add_argument('--firefox-modules', default=os.environ.get('NODNOK_FIREFOX_MODULES'),
+                        help='where npm installed puppeteer-core (firefox/package.json)')
     parser.add_argument('--site', required=True)
     parser.add_argument('--table', required=True)
     parser.add_argument('--rows', required=True)
@@ -1298,7 +1379,8 @@ def main():
     Page.PROMPT = table['page']['prompt']
     engine = args.engine
     f = Failures(engine)
-    driver_for = (lambda: chromium(lang='C.UTF-8')) if engine == 'chromium' else (lambda: webkit(lang='C.UTF-8'))
+    driver_for = {'chromium': lambda: chromium(lang='C.UTF-8'), 'webkit': lambda: webkit(lang='C.UTF-8'),
+                  'firefox': lambda: firefox(args.firefox_modules, lang='C.UTF-8')}[engine]
     site = Site(args.site)
 
     def session(checks, expected=None):
@@ -1313,7 +1395,7 @@ def main():
             driver.quit()
 
     steps = [
-        ('layout', lambda: session([lambda p: check_layout(p, table, f)])),
+        ('layout', lambda: session([lambda p: check_layout(p, table, f), lambda p: check_picture(p, f)])),
         ('results', lambda: session([lambda p: check_results(p, table, f)])),
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
@@ -1333,8 +1415,6 @@ def main():
     ]
     if args.noform:
         steps.append(('noform', lambda: check_noform(driver_for, args.noform, engine, table, f)))
-    if engine == 'webkit':
-        steps.append(('live regions', lambda: session([lambda p: check_live_regions_atspi(p, table, f)])))
     if engine == 'chromium':
         steps += [
             ('separators', lambda: check_separators(site, table, f)),

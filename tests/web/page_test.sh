@@ -25,7 +25,7 @@ else
   run=(/usr/bin/python3 "$here/page_test.py" --engine "$engine" --site "$2" --table "$table" --rows "$4" --noform "$5" "${@:6}")
 fi
 export HOME=$work TMPDIR=$work # the browsers' own state, never the user's, gone with the run
-if [ "$engine" != chromium ]; then
+if [ "$engine" = webkit ] || [ "$engine" = app-window ]; then
   unset DISPLAY
   x11_display "$work"
   desktop_session "$engine" "${run[@]}"

@@ -4,7 +4,6 @@
 # contents.  cmake -DSITE=dir -DSOURCE=src/app/web -DFORMS=src/forms/web -DMODULE=build/nodnok
 #   -DICON=mainicon.png -DCONVERT=/usr/bin/convert -P site.cmake
 file(MAKE_DIRECTORY ${SITE})
-file(COPY_FILE ${SOURCE}/index.html ${SITE}/index.html ONLY_IF_DIFFERENT)
 file(COPY_FILE ${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
 file(COPY_FILE ${MODULE}.js ${SITE}/nodnok.js ONLY_IF_DIFFERENT)
 file(COPY_FILE ${MODULE}.wasm ${SITE}/nodnok.wasm ONLY_IF_DIFFERENT)
@@ -21,13 +20,31 @@ foreach(size 192 512)
   endif()
 endforeach()
 
+# The page asks for its style and script by addresses that change with their contents: a browser
+# that keeps a file of the old build in a cache of its own (Firefox's style sheets, across a
+# reload) cannot put it beside the new page.
+file(READ ${SOURCE}/index.html page)
+foreach(f nodnok.css nodnok.js)
+  file(SHA256 ${SITE}/${f} sum)
+  string(SUBSTRING "${sum}" 0 12 sum)
+  set(versioned_${f} "${f}?${sum}")
+  string(REPLACE "\"${f}\"" "\"${f}?${sum}\"" page "${page}")
+endforeach()
+file(WRITE ${SITE}/index.html.tmp "${page}")
+file(COPY_FILE ${SITE}/index.html.tmp ${SITE}/index.html ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/index.html.tmp)
+
 set(files index.html nodnok.js nodnok.wasm nodnok.css manifest.webmanifest icon-32.png icon-192.png icon-512.png)
 set(all "")
 set(list "'./'")
 foreach(f IN LISTS files)
   file(SHA256 ${SITE}/${f} sum)
   string(APPEND all "${sum}")
-  string(APPEND list ", '${f}'")
+  if(DEFINED versioned_${f})
+    string(APPEND list ", '${versioned_${f}}'")
+  else()
+    string(APPEND list ", '${f}'")
+  endif()
 endforeach()
 string(SHA256 hash "${all}")
 string(SUBSTRING "${hash}" 0 16 SITE_HASH)

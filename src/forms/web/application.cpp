@@ -15,6 +15,9 @@
 #include "rtl/localesep.h"
 
 #include <emscripten.h>
+#include <emscripten/emmalloc.h>
+
+#include <cstddef>
 
 namespace forms::backend {
 
@@ -181,4 +184,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nodnok_page_end_note(int code)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* nodnok_page_start_again()
 {
     return forms::kStartAgain;
+}
+
+// The bytes of the program's heap in use: what the page's memory benchmark (bench/web) reads
+// before a long paste and after its box is closed. (The module's memory itself only ever grows:
+// WebAssembly gives none back.)
+extern "C" EMSCRIPTEN_KEEPALIVE std::size_t nodnok_page_heap_in_use()
+{
+    return emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory();
 }

@@ -77,6 +77,7 @@ void PageLabel::ShowCaption(std::string_view text)
 
 void PageLabel::Announce()
 {
+    // Told by the page's announcer, the same caption again too: the element is no live region.
     nodnok_page_announce(Id());
 }
 

@@ -30,6 +30,8 @@ int nodnok_page_text_length(int id);
 void nodnok_page_text_into(int id, char* bytes, int size);
 void nodnok_page_set_caption(int id, const char* text);
 void nodnok_page_set_hint(int id, const char* text);
+// Tells the screen reader, once, the label's name and caption.
+void nodnok_page_announce(int id);
 // A menu of the control of id, under the control of under (its bottom-left corner), or at the
 // pointer for under 0; it calls back nodnok_page_menu_closed when it closes.
 void nodnok_page_menu(int id, int under, const char* const* captions, const std::uint8_t* enabled, int count);
@@ -45,8 +47,6 @@ int nodnok_page_focused();
 void nodnok_page_focus(int id);
 void nodnok_page_select_all(int id);
 void nodnok_page_pressed(int id, int down);
-// The result box of id tells assistive technology its name and caption again.
-void nodnok_page_announce(int id);
 // The program has ended: once every box is dismissed the page says so, with the exit code.
 void nodnok_page_end();
 char* nodnok_page_script_path();

@@ -42,6 +42,9 @@ mergeInto(LibraryManager.library, {
       });
     },
     text: function (ptr) { return ptr ? UTF8ToString(ptr) : ''; },
+    // A text of the window in English inside the Russian page (Close): Latin letters, and
+    // nothing beyond ASCII. A reader speaks it in English when it is marked so.
+    english: function (text) { return /[A-Za-z]/.test(text) && !/[^\x00-\x7f]/.test(text); },
     css: function (rgb) {
       return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
     },
@@ -223,6 +226,8 @@ mergeInto(LibraryManager.library, {
     // The layer's keys (input::Key): a key of KeyboardEvent.key, else a character's.
     keys: { Tab: 2, Enter: 3, ' ': 4, Spacebar: 4, Escape: 5, Esc: 5, ArrowLeft: 6, Left: 6, ArrowRight: 7,
             Right: 7, ArrowUp: 8, Up: 8, ArrowDown: 9, Down: 9, F4: 10, F10: 11, ContextMenu: 12, Apps: 12 },
+    // The control whose release by the pointer was the program's: its click follows.
+    released: 0,
     // Whether the context-menu key just seen was taken by the program ('taken') or left to the
     // browser ('left'): the contextmenu event the browser may send after it is then known.
     contextKey: null,
@@ -271,6 +276,8 @@ mergeInto(LibraryManager.library, {
       if (down && !inForm) return;
       var id = inForm ? NodnokPage.controlOf(e.target) : 0;
       var taken = NodnokPage.call(function () { return _nodnok_page_pointer(down ? 1 : 0, id, e.button, e.detail || 1); });
+      // The click the browser sends after this release is the pointer's, done with already.
+      if (!down) NodnokPage.released = taken && e.button === 0 ? id : 0;
       // Taken: the focus stays where the program puts it, and no text is selected. A button's
       // own focus on a press of another mouse button than the main one is the browser's, not a
       // push button's: never wanted either.
@@ -342,6 +349,8 @@ mergeInto(LibraryManager.library, {
       NodnokPage.boxOpen = true;
       var dialog = document.createElement('dialog');
       dialog.className = 'errorbox';
+      // Its texts are the program's English messages (and OK); the page around it is Russian.
+      dialog.lang = 'en';
       dialog.setAttribute('role', 'alertdialog');
       dialog.setAttribute('aria-modal', 'true');
       var caption = document.createElement('div');
@@ -374,12 +383,14 @@ mergeInto(LibraryManager.library, {
       var close = function () {
         if (done) return;
         done = true;
-        dialog.close();
-        dialog.remove();
-        if (NodnokPage.form) NodnokPage.form.inert = false;
+        // The focus goes straight back to the form's control as the box goes: never through the
+        // page's body, which a reader would take for a new page.
         NodnokPage.boxOpen = false;
-        // The program gives the focus back, and shows the next box if one waits.
+        dialog.close();
+        // The program gives the focus back, and shows the next box if one waits; then the box
+        // goes.
         NodnokPage.call(function () { _nodnok_page_box_closed(); });
+        dialog.remove();
         var next = NodnokPage.boxes.shift();
         if (next) NodnokPage.openBox(next);
         else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
@@ -405,8 +416,8 @@ mergeInto(LibraryManager.library, {
           message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
         }
       });
+      // Modal: the rest of the page is inert while it is up (showModal makes it so).
       document.body.append(dialog);
-      if (NodnokPage.form) NodnokPage.form.inert = true;
       dialog.showModal();
       NodnokPage.sizeText(message);
       if (message.scrollHeight > message.clientHeight + 1) message.tabIndex = 0;
@@ -442,10 +453,21 @@ mergeInto(LibraryManager.library, {
     form.setAttribute('aria-label', NodnokPage.text(caption));
     form.style.width = width + 'px';
     form.style.height = height + 'px';
+    document.documentElement.style.setProperty('--form-width', width + 'px');
     form.style.backgroundColor = NodnokPage.css(background);
     NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
     document.title = NodnokPage.text(caption);
+    // What the reader is told of each command's result: a polite live region outside the form
+    // (which an error box makes inert), holding only the newest news, and emptied whenever a box
+    // comes, so nothing is read again after it.
+    var announcer = document.createElement('div');
+    announcer.className = 'offscreen';
+    announcer.setAttribute('role', 'status');
+    announcer.setAttribute('aria-live', 'polite');
+    announcer.setAttribute('aria-atomic', 'true');
+    document.body.append(announcer);
+    NodnokPage.announcer = announcer;
     NodnokPage.form = form;
     NodnokPage.controls = {};
     NodnokPage.order = [];
@@ -459,8 +481,15 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('contextmenu', NodnokPage.context);
     document.addEventListener('focusin', function (e) { NodnokPage.focusChanged(e, true); });
     document.addEventListener('focusout', function (e) { NodnokPage.focusChanged(e, false); });
+    // The window active again: the focus it gives back is where a script put it meanwhile, if one
+    // did (no focus event told of that while the window was not active).
     window.addEventListener('focus', function (e) {
-      if (e.target === window && !NodnokPage.ended) NodnokPage.call(function () { _nodnok_page_activated(); });
+      if (e.target !== window || NodnokPage.ended) return;
+      var id = NodnokPage.controlOf(document.activeElement);
+      NodnokPage.call(function () {
+        if (id) _nodnok_page_focus_changed(id);
+        _nodnok_page_activated();
+      });
     });
     // Esc closes the menu wherever the focus went; a press anywhere else dismisses it.
     document.addEventListener('keydown', function (e) {
@@ -497,10 +526,12 @@ mergeInto(LibraryManager.library, {
     label.nodnokId = id;
     var accessibleName = NodnokPage.text(name);
     if (live) {
-      // Announced with its name after each command, wherever the focus is.
+      // A result: a status whose name says which, told to the reader by the page's own
+      // announcer (nodnok_page_announce), each time a command gives it, wherever the focus is.
+      // Not a live region itself, which a reader would read again whenever it came back to the
+      // page (after each error box), and never for a result that is the same as before.
       label.setAttribute('role', 'status');
-      label.setAttribute('aria-live', 'polite');
-      label.setAttribute('aria-atomic', 'true');
+      label.setAttribute('aria-live', 'off');
       label.setAttribute('aria-label', accessibleName);
       // A long press on a touch screen opens the same menu.
       var timer = 0;
@@ -522,6 +553,7 @@ mergeInto(LibraryManager.library, {
       label.setAttribute('aria-label', accessibleName);
     }
     label.textContent = NodnokPage.text(text);
+    if (!live && NodnokPage.english(label.textContent)) label.lang = 'en';
     if (background >= 0) label.style.backgroundColor = NodnokPage.css(background);
     NodnokPage.font(label, NodnokPage.text(family), px, bold, color);
     NodnokPage.place(label, x, y, autosize ? -1 : w, autosize ? -1 : h);
@@ -538,6 +570,7 @@ mergeInto(LibraryManager.library, {
     button.tabIndex = -1;
     button.nodnokId = id;
     button.setAttribute('aria-label', NodnokPage.text(name));
+    if (NodnokPage.english(NodnokPage.text(name))) button.lang = 'en';
     var face = document.createElement('span');
     face.className = 'face';
     var label = document.createElement('span');
@@ -558,10 +591,13 @@ mergeInto(LibraryManager.library, {
       });
     }
     NodnokPage.faces.observe(label);
-    // A click with no pointer behind it (a script's element.click(), an assistive tool's): the
-    // pointer's come as its presses and releases, and a key's own click is prevented.
+    // A click with no pointer behind it (a script's element.click() or its own click event, an
+    // assistive tool's): the pointer's came as its press and release, and a key's own click is
+    // prevented.
     button.addEventListener('click', function (e) {
-      if (e.detail !== 0 || NodnokPage.ended) return;
+      var pointer = NodnokPage.released === id;
+      NodnokPage.released = 0;
+      if (pointer || NodnokPage.ended) return;
       e.preventDefault();
       NodnokPage.call(function () { _nodnok_page_invoke(id); });
     });
@@ -637,6 +673,17 @@ mergeInto(LibraryManager.library, {
     else control.removeAttribute('title');
   },
 
+  nodnok_page_announce__deps: ['$NodnokPage'],
+  nodnok_page_announce: function (id) {
+    var control = NodnokPage.controls[id], announcer = NodnokPage.announcer;
+    if (!control || !announcer) return;
+    // The same words as the last time end in a zero-width space, the one time and not the next:
+    // a reader takes the same words again for no news, and a command that ran is news.
+    var words = (control.getAttribute('aria-label') || '') + ' ' + control.textContent;
+    NodnokPage.told = NodnokPage.told === words ? words + '\u200b' : words;
+    announcer.textContent = NodnokPage.told;
+  },
+
   nodnok_page_menu__deps: ['$NodnokPage'],
   nodnok_page_menu: function (id, under, captions, enabled, count) {
     NodnokPage.removeMenu();
@@ -678,8 +725,9 @@ mergeInto(LibraryManager.library, {
     NodnokPage.menu = menu;
     // Kept inside the viewport, as a system menu keeps inside the screen.
     var rect = menu.getBoundingClientRect();
-    if (rect.right > window.innerWidth) menu.style.left = Math.max(0, window.innerWidth - rect.width + window.scrollX) + 'px';
-    if (rect.bottom > window.innerHeight) menu.style.top = Math.max(0, window.innerHeight - rect.height + window.scrollY) + 'px';
+    // Whole pixels, so a fraction of the menu's own size cannot put its edge past the viewport's.
+    if (rect.right > window.innerWidth) menu.style.left = Math.max(0, Math.floor(window.innerWidth - rect.width + window.scrollX)) + 'px';
+    if (rect.bottom > window.innerHeight) menu.style.top = Math.max(0, Math.floor(window.innerHeight - rect.height + window.scrollY)) + 'px';
     var first = items.filter(function (b) { return !b.disabled; })[0];
     if (first) first.focus();
   },
@@ -702,6 +750,8 @@ mergeInto(LibraryManager.library, {
 
   nodnok_page_box__deps: ['$NodnokPage'],
   nodnok_page_box: function (caption, before, isolated, after, ok) {
+    // The box takes the reader now; what was announced before it is not news after it.
+    if (NodnokPage.announcer) NodnokPage.announcer.textContent = '';
     var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
       : NodnokPage.text(before) + NodnokPage.text(after);
     var box = { caption: NodnokPage.text(caption), text: text, ok: NodnokPage.text(ok) };
@@ -724,22 +774,15 @@ mergeInto(LibraryManager.library, {
   },
   nodnok_page_select_all__deps: ['$NodnokPage'],
   nodnok_page_select_all: function (id) {
+    // An empty text has nothing to select, and selecting it would lay the page out at once (the
+    // first focus comes before the first frame).
     var control = NodnokPage.controls[id];
-    if (control && control.select) control.select();
+    if (control && control.select && control.value) control.select();
   },
   nodnok_page_pressed__deps: ['$NodnokPage'],
   nodnok_page_pressed: function (id, down) {
     var control = NodnokPage.controls[id];
     if (control) control.classList.toggle('pressed', !!down);
-  },
-  // A live region speaks what is added to it: its caption put in again is heard again.
-  nodnok_page_announce__deps: ['$NodnokPage'],
-  nodnok_page_announce: function (id) {
-    var label = NodnokPage.controls[id];
-    if (!label) return;
-    var text = label.textContent;
-    label.textContent = '';
-    label.append(text);
   },
 
   nodnok_page_end__deps: ['$NodnokPage'],

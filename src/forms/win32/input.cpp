@@ -225,10 +225,21 @@ bool PointerMessage(TFormWindow& window, const MSG& msg)
     }
 }
 
+// Whether the window is a system BUTTON, which clicks itself on Space.
+bool IsButtonClass(HWND handle)
+{
+    wchar_t name[8] = {};
+    return GetClassNameW(handle, name, 8) > 0 && lstrcmpiW(name, L"Button") == 0;
+}
+
 LRESULT CALLBACK ControlProc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
 {
     WindowControl* control = WindowControl::Of(handle);
-    const WNDPROC next = control != nullptr ? control->ClassProc() : DefWindowProcW;
+    WNDPROC next = control != nullptr ? control->ClassProc() : DefWindowProcW;
+    // A button's own click on a key is switched off: which key presses is the layer's, and a key
+    // it leaves (Space with Shift) is no click.
+    if (message >= WM_KEYFIRST && message <= WM_KEYLAST && IsButtonClass(handle))
+        next = DefWindowProcW;
     LRESULT result = 0;
     if (WindowMessage(handle, message, wparam, lparam, next, result))
         return result;
