@@ -13,7 +13,10 @@
 
 #include "../support/behaviour.h"
 #include "probe.h"
+#include "winclient.h"
 
+// The interfaces' ids defined here: the import library's IID_IAccessible is not the id.
+#include <initguid.h>
 #include <oleacc.h>
 
 #include <algorithm>
@@ -29,34 +32,6 @@ namespace {
 
 int failures = 0;
 std::string group_name;
-
-std::string Utf8(const std::wstring& wide)
-{
-    if (wide.empty())
-        return {};
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Wide(std::string_view utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-// Some answers about another process's windows Wine does not give.
-bool UnderWine()
-{
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
 
 void Check(bool ok, const std::string& what, const std::string& detail = {})
 {
@@ -1579,13 +1554,13 @@ void LongText()
 }
 
 // The announcements of the program's result boxes, as a screen reader is told of them: each
-// EVENT_OBJECT_VALUECHANGE of a window, counted as the driver's own thread takes them.
-std::vector<HWND> value_changes;
+// EVENT_OBJECT_LIVEREGIONCHANGED of a window, counted as the driver's own thread takes them.
+std::vector<HWND> announced;
 
-void CALLBACK ValueChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+void CALLBACK Announced(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
 {
     if (object == OBJID_CLIENT)
-        value_changes.push_back(window);
+        announced.push_back(window);
 }
 
 // Waits, handing the driver's thread what comes to it meanwhile (the events above).
@@ -1680,8 +1655,8 @@ void Sequences()
         Program p;
         if (!p.StartShown(nodnok) || !p.WatchBoxes())
             continue;
-        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, ValueChanged,
-                                             p.process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                                             Announced, p.process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
         if (*row.on != '\0') {
             p.Fill(Wide(row.first), Wide(row.second));
             HWND on = p.Named(row.on);
@@ -1691,7 +1666,7 @@ void Sequences()
                 Check(false, std::string("Tab reaches ") + row.on);
         }
         Pump(100);
-        value_changes.clear();
+        announced.clear();
         const std::vector<behaviour::StepParts> steps = behaviour::SplitSteps(row.steps);
         bool known = true;
         for (std::size_t i = 0; i < steps.size() && known; ++i) {
@@ -1732,7 +1707,7 @@ void Sequences()
             EqualText(TextOf(box), Shown(row.result), std::string(row.box) + " shows the result");
             if (row.announced >= 0) {
                 Pump(300);
-                EqualInt(std::count(value_changes.begin(), value_changes.end(), box), row.announced,
+                EqualInt(std::count(announced.begin(), announced.end(), box), row.announced,
                          std::string(row.box) + "'s announcements");
             }
         }
@@ -1841,14 +1816,6 @@ void Accessibility()
             return;
         }
         Sleep(300);
-        // Wine 8 has IAccPropServices::SetHwndPropStr return E_NOTIMPL, so there the names are the
-        // window texts its default objects give, where it gives another process's objects at all.
-        if (UnderWine()) {
-            std::printf("skip %s: Wine does not keep accessible names set through IAccPropServices\n",
-                        group_name.c_str());
-            CoUninitialize();
-            return;
-        }
         struct Name {
             HWND Program::*control;
             const wchar_t* name;

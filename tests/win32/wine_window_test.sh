@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Windows window under Wine in one locale: the driver's checks, then what only the X server
-# sees (the icons the windows carry).
-#     wine_window_test.sh LOCALE PREFIX NODNOK NOFORM BADFORM DRIVER
+# The Windows window under Wine in one locale: the driver's checks, what a screen reader gets
+# (the accessibility client's checks), then what only the X server sees (the icons the windows
+# carry).
+#     wine_window_test.sh LOCALE PREFIX NODNOK NOFORM BADFORM DRIVER ACCESS_CLIENT
 # Runs on an Xvfb of its own. Every wait is bounded.
 set -u
-locale=$1 prefix=$2 nodnok=$3 noform=$4 badform=$5 driver=$6
+locale=$1 prefix=$2 nodnok=$3 noform=$4 badform=$5 driver=$6 client=$7
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../scripts/lib/x11.sh
 . "$root/scripts/lib/x11.sh"
@@ -31,6 +32,8 @@ case $locale in ru_RU*) decimal=, ;; esac
 # Through wine-run, which starts the driver again if Wine fails to create its process.
 timeout 900 "$root/scripts/wine-run" "$prefix" "$driver" "$(windows_path "$nodnok")" "$(windows_path "$noform")" "$(windows_path "$badform")" \
   "$decimal" </dev/null || fail "the driver's checks in $locale (exit $?)"
+timeout 600 "$root/scripts/wine-run" "$prefix" "$client" "$(windows_path "$nodnok")" "$decimal" </dev/null \
+  || fail "the accessibility client's checks in $locale (exit $?)"
 
 # At 120 and 144 pixels per inch the window scales itself; the resolution is the prefix's, so it
 # is put back at once.

@@ -7,7 +7,6 @@
 #include "forms/win32/text.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 
 namespace forms::win32 {
 
@@ -36,12 +35,6 @@ std::string WindowTextOf(HWND handle)
     const int got = GetWindowTextW(handle, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return Utf8FromWide(text);
-}
-
-void AccessibleValue(HWND handle, const std::wstring& value)
-{
-    SetAccessibleProperty(handle, PROPID_ACC_VALUE, value);
-    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
 }
 
 // The tooltip's window class, from the common controls, loaded the first time a label has a
@@ -80,9 +73,11 @@ void RegisterLabelClass()
 
 // Edit
 
-WinEdit::WinEdit(HWND parent, int id, std::string name, const Look& look) : name_(std::move(name))
+WinEdit::WinEdit(HWND parent, int id, const model::Edit& edit, const Look& look) : name_(edit.name)
 {
-    Attach(MakeChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id, look, L""));
+    Attach(MakeChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id, look, L""),
+           std::make_unique<Accessibility>(Accessibility::Kind::Edit, WideFromUtf8(edit.accessible_name),
+                                           WideFromUtf8(edit.name), false));
 }
 
 void WinEdit::PopupMenu(std::vector<TMenuItem> items)
@@ -112,7 +107,9 @@ WinLabel::WinLabel(HWND parent, int id, const Look& look, COLORREF background, c
         look_.bounds.right = look_.bounds.left + measured.right;
         look_.bounds.bottom = look_.bounds.top + measured.bottom;
     }
-    Attach(MakeChild(kLabelClass, 0, 0, parent, id, look_, caption.c_str()));
+    Attach(MakeChild(kLabelClass, 0, 0, parent, id, look_, caption.c_str()),
+           std::make_unique<Accessibility>(Accessibility::Kind::Label, WideFromUtf8(label.accessible_name),
+                                           WideFromUtf8(label.name), label.announces_changes));
 }
 
 WinLabel::~WinLabel()
@@ -141,7 +138,7 @@ void WinLabel::ShowCaption(std::string_view text)
 void WinLabel::Announce()
 {
     if (announces_)
-        AccessibleValue(handle_, WideFromUtf8(Caption()));
+        accessibility_->Announce(handle_);
 }
 
 void WinLabel::SetHint(std::string_view text)
@@ -222,8 +219,10 @@ WinBitBtn::WinBitBtn(HWND parent, int id, const Look& look, const model::BitBtn&
       glyph_(button.glyph), num_glyphs_(button.num_glyphs), layout_(button.layout)
 {
     // The window text keeps its mark, which assistive technology reads as the button's key.
-    Attach(MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look,
-                     WideFromUtf8(button.caption.text).c_str()));
+    Attach(
+        MakeChild(L"BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, parent, id, look, WideFromUtf8(button.caption.text).c_str()),
+        std::make_unique<Accessibility>(Accessibility::Kind::Button, WideFromUtf8(button.accessible_name),
+                                        WideFromUtf8(button.name), false));
 }
 
 void WinBitBtn::PopupMenu(std::vector<TMenuItem> items)

@@ -23,7 +23,7 @@ struct Look {
 
 class WinEdit final : public TEdit, public WindowControl {
 public:
-    WinEdit(HWND parent, int id, std::string name, const Look& look);
+    WinEdit(HWND parent, int id, const model::Edit& edit, const Look& look);
     std::string Name() const override { return name_; }
     void PopupMenu(std::vector<TMenuItem> items) override;
     std::string Text() const override;

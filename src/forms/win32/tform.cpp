@@ -139,15 +139,13 @@ TControl* TFormWindow::MakeControl(const model::AnyControl& any, int id, const m
     } else if (const auto* button = std::get_if<model::BitBtn>(&any)) {
         control = std::make_unique<WinBitBtn>(handle_, id, look, *button);
     } else {
-        control = std::make_unique<WinEdit>(handle_, id, common.name, look);
+        control = std::make_unique<WinEdit>(handle_, id, std::get<model::Edit>(any), look);
     }
     auto* window = dynamic_cast<WindowControl*>(control.get());
     if (window->Handle() == nullptr)
         Problem(NotCreatedMessage(common.name));
     if (!std::holds_alternative<model::Label>(any))
         RouteInput(*window);
-    if (!common.accessible_name.empty())
-        accessible_names_.emplace_back(window->Handle(), WideFromUtf8(common.accessible_name));
     controls_.push_back(std::move(control));
     return controls_.back().get();
 }

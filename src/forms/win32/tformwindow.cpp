@@ -6,11 +6,8 @@
 #include "forms/dispatch.h"
 #include "forms/tapplication.h"
 #include "forms/tform.h"
-#include "forms/win32/accessible.h"
 #include "forms/win32/apphooks.h"
 #include "forms/win32/wincontrol.h"
-
-#include <oleacc.h>
 
 namespace forms {
 
@@ -58,8 +55,6 @@ void TFormWindow::Show()
     ShowWindow(handle_, SW_SHOWNORMAL);
     UpdateWindow(handle_);
     SetForegroundWindow(handle_);
-    if (!accessible_names_.empty())
-        PostMessageW(handle_, kSetAccessibleNames, 0, 0);
 }
 
 void TFormWindow::Hide()
@@ -121,11 +116,6 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam)
     }
     case WM_CLOSE:
         CloseRequested();
-        return 0;
-    case kSetAccessibleNames:
-        for (const auto& [control, name] : accessible_names_)
-            SetAccessibleProperty(control, PROPID_ACC_NAME, name);
-        accessible_names_.clear();
         return 0;
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == &form_) {

@@ -47,8 +47,7 @@ public:
     static const std::vector<TFormWindow*>& All();
 
 private:
-    // Posted to the window once it is shown.
-    static constexpr UINT kSetAccessibleNames = WM_APP + 1;
+    win32::WindowControl* FocusedControl() const;
 
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
     void CreateFrame(const model::Form& form, int client_width, int client_height);
@@ -60,9 +59,7 @@ private:
     std::vector<HFONT> fonts_;
     HBRUSH face_brush_ = nullptr;
     COLORREF face_ = 0;
-    // Accessible names, set once the window is shown (they need COM, which a start-up without a
-    // screen reader would otherwise wait for).
-    std::vector<std::pair<HWND, std::wstring>> accessible_names_;
+    HWND saved_focus_ = nullptr;
 };
 
 } // namespace forms

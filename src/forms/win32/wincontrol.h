@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A control as a window: its handle, what the form does with the messages it gets about it, and
-// how the window's input reaches the interaction layer (forms/win32/input.cpp).
+// how the window's input reaches the interaction layer (forms/win32/input.cpp), and what the
+// control answers assistive technology.
 #pragma once
 
+#include "forms/win32/accessible.h"
 #include "forms/win32/winapi.h"
+
+#include <memory>
 
 namespace forms::win32 {
 
@@ -22,9 +26,16 @@ public:
     static WindowControl* Of(HWND handle);
 
 protected:
-    void Attach(HWND handle);
+    // Takes the window as this control's, its accessible object answered as accessibility says.
+    void Attach(HWND handle, std::unique_ptr<Accessibility> accessibility);
     HWND handle_ = nullptr;
     WNDPROC class_proc_ = DefWindowProcW;
+    std::unique_ptr<Accessibility> accessibility_;
+
+private:
+    // In front of the window's own procedure: the answer to WM_GETOBJECT.
+    static LRESULT CALLBACK Proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
+    WNDPROC own_proc_ = nullptr;
 };
 
 // A key or mouse button message the message loop took, for a form window of this program: handed
