@@ -135,7 +135,7 @@ TEST_P(LcmFormatTest, PutsTheGivenSeparatorWhereThePointWas)
 // Both texts at once are each text alone, on the table's values and on random ones of every length.
 TEST_P(LcmFormatTest, WritesTheExactValueBesideIt)
 {
-    std::mt19937_64 rng(GetParam().value);
+    std::mt19937_64 rng(static_cast<std::uint64_t>(GetParam().value));
     std::vector<std::int64_t> values = {GetParam().value};
     for (int i = 0; i < 200; ++i)
         values.push_back(static_cast<std::int64_t>(rng() >> (rng() % 64)) * (i % 2 == 0 ? 1 : -1));

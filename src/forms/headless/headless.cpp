@@ -323,7 +323,8 @@ input::KeyEvent KeyNamed(std::string_view name)
     if (c < 0x80) {
         const auto ascii = static_cast<char>(c);
         key.physical = ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii - 'A' + 'a') : ascii;
-        key.typed = static_cast<char32_t>(key.modifiers.shift ? key.physical - 'a' + 'A' : key.physical);
+        key.typed = static_cast<char32_t>(
+            static_cast<unsigned char>(key.modifiers.shift ? key.physical - 'a' + 'A' : key.physical));
         if (!(key.physical >= 'a' && key.physical <= 'z'))
             key.typed = c;
     } else {
