@@ -4,6 +4,7 @@
 #include "forms/formmodel.h"
 
 #include "forms/formreader.h"
+#include "forms/messages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -140,19 +141,6 @@ std::optional<Rgb> ColorOf(const RoleColors& colors, const char* role)
         if (name == role)
             return color;
     return std::nullopt;
-}
-
-// One UTF-8 character at text[at], and how many bytes it takes.
-std::pair<char32_t, std::size_t> Decode(std::string_view text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (at + size > text.size())
-        return {lead, 1};
-    char32_t c = size == 1 ? lead : lead & (0x7F >> size);
-    for (std::size_t i = 1; i < size; ++i)
-        c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    return {c, size};
 }
 
 } // namespace
@@ -409,7 +397,7 @@ Caption ParseCaption(std::string_view text)
         if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
             if (text[i] != '&' && caption.mnemonic == 0) {
-                caption.mnemonic = MnemonicCase(Decode(text, i).first);
+                caption.mnemonic = MnemonicCase(DecodeUtf8(text, i).first);
                 caption.marked = caption.shown.size();
             }
         }

@@ -79,6 +79,18 @@ constexpr Range kMarks[] = {
 
 } // namespace
 
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (at + size > text.size())
+        return {lead, 1};
+    char32_t c = size == 1 ? lead : lead & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i)
+        c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return {c, size};
+}
+
 bool IsCombiningMark(char32_t c)
 {
     const auto* after = std::upper_bound(std::begin(kMarks), std::end(kMarks), c,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -35,6 +36,10 @@ inline constexpr const char* kEndNote = "Программа завершена."
 inline constexpr const char* kEndNoteWithCode = "Программа завершена с кодом {code}.";
 std::string EndNote(int exit_code);
 inline constexpr const char* kStartAgain = "Запустить снова";
+
+// One UTF-8 character at text[at] (at < text.size()), and how many bytes it takes; a sequence cut
+// short by the text's end is its lead byte alone.
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t at);
 
 // Whether c is a combining mark (general category Mn, Mc or Me), which stays with its base.
 bool IsCombiningMark(char32_t c);

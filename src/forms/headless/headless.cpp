@@ -48,19 +48,6 @@ TFormWindow* WindowOf(const TControl* control)
     return nullptr;
 }
 
-// One UTF-8 character at text[at], and how many bytes it takes.
-std::pair<char32_t, std::size_t> Decode(std::string_view text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (at + size > text.size())
-        return {lead, 1};
-    char32_t c = size == 1 ? lead : lead & (0x7F >> size);
-    for (std::size_t i = 1; i < size; ++i)
-        c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    return {c, size};
-}
-
 std::string Encode(char32_t c)
 {
     std::string out;
@@ -86,7 +73,7 @@ std::u16string Utf16(std::string_view utf8)
 {
     std::u16string out;
     for (std::size_t at = 0; at < utf8.size();) {
-        const auto [c, size] = Decode(utf8, at);
+        const auto [c, size] = DecodeUtf8(utf8, at);
         at += size;
         if (c < 0x10000) {
             out += static_cast<char16_t>(c);
@@ -318,7 +305,7 @@ input::KeyEvent KeyNamed(std::string_view name)
     if (key.key != Key::Other || name.empty())
         return key;
     // One character: its key on a US layout where it has one.
-    const char32_t c = Decode(name, 0).first;
+    const char32_t c = DecodeUtf8(name, 0).first;
     key.key = Key::Character;
     if (c < 0x80) {
         const auto ascii = static_cast<char>(c);
@@ -336,7 +323,7 @@ input::KeyEvent KeyNamed(std::string_view name)
 void Type(std::string_view utf8)
 {
     for (std::size_t at = 0; at < utf8.size();) {
-        const auto [c, size] = Decode(utf8, at);
+        const auto [c, size] = DecodeUtf8(utf8, at);
         at += size;
         input::KeyEvent key;
         key.key = c == U' ' ? input::Key::Space : input::Key::Character;
@@ -500,7 +487,7 @@ std::string TitleCase(std::string_view base)
     // The first character as it is, each other in its small letter where it has one.
     std::string title;
     for (std::size_t at = 0; at < base.size();) {
-        const auto [c, size] = headless::Decode(base, at);
+        const auto [c, size] = DecodeUtf8(base, at);
         title += at == 0 ? std::string(base.substr(0, size)) : headless::Encode(model::MnemonicCase(c));
         at += size;
     }
