@@ -8,6 +8,8 @@
 // value, and LiveSetting polite, which no MSAA object can say.
 #include "forms/win32/accessible.h"
 
+#include "forms/win32/text.h"
+
 #include <initguid.h>
 #include <oleacc.h>
 #include <uiautomationcore.h>
@@ -94,19 +96,10 @@ const System& Automation()
     return system;
 }
 
-std::wstring WindowText(HWND handle)
-{
-    const int length = GetWindowTextLengthW(handle);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(handle, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return text;
-}
-
 // A control's name: the model's, else, for a label, what it shows, as the system names a text.
 std::wstring NameOf(HWND handle, const std::wstring& name)
 {
-    return name.empty() ? WindowText(handle) : name;
+    return name.empty() ? WideWindowText(handle) : name;
 }
 
 bool IsSelf(const VARIANT& child)
@@ -221,7 +214,7 @@ public:
         // A label's value is what it shows: a result box's name says which result it is.
         if (!IsSelf(child) || kind_ != Accessibility::Kind::Label)
             return standard_->get_accValue(child, value);
-        return Text(WindowText(handle_), value);
+        return Text(WideWindowText(handle_), value);
     }
 
     // IAccessible: the standard object's answers, itself in them standing for this one.
@@ -372,7 +365,7 @@ public:
         case kAutomationIdProperty:
             return Bstr(id_, value);
         case kValueProperty:
-            return Bstr(WindowText(handle_), value);
+            return Bstr(WideWindowText(handle_), value);
         case kControlTypeProperty:
             value->vt = VT_I4;
             value->lVal = kTextControlType;
@@ -400,7 +393,7 @@ public:
 
     // IValueProvider: what the box shows, which no one but the program writes.
     HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR) override { return UIA_E_ELEMENTNOTENABLED; }
-    HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) override { return Text(WindowText(handle_), value); }
+    HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) override { return Text(WideWindowText(handle_), value); }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* read_only) override
     {
         if (read_only == nullptr)

@@ -26,15 +26,10 @@ HWND MakeChild(const wchar_t* window_class, DWORD style, DWORD ex_style, HWND pa
     return handle;
 }
 
-// The text in UTF-8, read as Unicode: the ANSI reading would pass it through the code page's
-// best-fit mapping, which makes a full-width digit a digit and a letter the code page lacks a "?".
+// The text in UTF-8, read as Unicode.
 std::string WindowTextOf(HWND handle)
 {
-    const int length = GetWindowTextLengthW(handle);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(handle, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return Utf8FromWide(text);
+    return Utf8FromWide(WideWindowText(handle));
 }
 
 // The tooltip's window class, from the common controls, loaded the first time a label has a

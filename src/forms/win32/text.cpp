@@ -40,4 +40,13 @@ std::string Utf8FromWide(std::wstring_view wide)
     return FromWide(CP_UTF8, wide);
 }
 
+std::wstring WideWindowText(HWND handle)
+{
+    const int length = GetWindowTextLengthW(handle);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(handle, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return text;
+}
+
 } // namespace forms::win32
