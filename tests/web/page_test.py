@@ -286,13 +286,17 @@ class Page:
         return self.driver.execute_script('return arguments[0].textContent', self.control(name))
 
     def box(self):
-        """The open error box as (caption, text, role), or None."""
+        """The open error box as [caption, text, role, OK focused, modal, buttons, stop icon], or
+        None. Modal: a reader is told so, and what the pointer finds over the form is not the
+        form."""
         return self.driver.execute_script("""
             var d = document.querySelector('dialog.errorbox[open]');
             if (!d) return null;
+            var form = document.getElementById('form'), r = form && form.getBoundingClientRect();
+            var over = r && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
             return [d.querySelector('.caption').textContent, d.querySelector('p').textContent,
                     d.getAttribute('role'), document.activeElement === d.querySelector('.ok'),
-                    d.matches(':modal'),
+                    d.getAttribute('aria-modal') === 'true' && (!form || (!!over && !form.contains(over))),
                     Array.from(d.querySelectorAll('button')).map(function (b) { return b.textContent; }),
                     !!d.querySelector('svg.stop')];""")
 
@@ -470,6 +474,75 @@ def check_error_boxes(page, table, f, title):
                 page.control('Edit1').get_attribute('value'), row['first'])
 
 
+
+# Where the focus is and what a reader is given of the page, while the box is up: whether the
+# focus is in the box, and whether the form and the announcer are hidden from a reader.
+BOX_STATE = """
+    var d = document.querySelector('dialog.errorbox[open]'), a = document.activeElement;
+    var hidden = function (e) { return !!e && (!!e.closest('[aria-hidden=true]') || !!e.closest('[inert]')); };
+    return [!!d && !!a && d.contains(a), hidden(document.getElementById('form')),
+            hidden(document.querySelector('body > [role=status][aria-live=polite]'))];"""
+
+# What of the pointer reaches the form's controls, recorded on the form itself.
+POINTER_WATCH = """
+    window.__nodnokReached = [];
+    ['pointerdown', 'mousedown', 'mouseup', 'click', 'dblclick'].forEach(function (type) {
+      document.getElementById('form').addEventListener(type, function (e) {
+        window.__nodnokReached.push(type + ' ' + (e.target.getAttribute('aria-label') || e.target.className));
+      }, true);
+    });"""
+
+
+def check_box_modality(page, table, f):
+    """The box is modal: while it is up, the pointer reaches nothing of the form (a click on a
+    button presses nothing, a click on an edit or a button moves no focus), Tab and Shift+Tab
+    stay in the box, a focus that a script or a click moves out comes back to it, and a reader is
+    given the box alone; after it, the focus is back on the button that was pressed and the form
+    takes the pointer again."""
+    page.open()
+    page.type_into('Edit1', '0')
+    page.type_into('Edit2', '5')
+    page.press('BitBtn1', Keys.ENTER)
+    f.check('modal box: shown', page.wait_box() is not None)
+    f.equal('modal box: the focus in the box, the form and the announcer hidden from a reader',
+            page.driver.execute_script(BOX_STATE), [True, True, True])
+    page.driver.execute_script(POINTER_WATCH)
+    for name in [row['name'] for row in table['page']['controls']]:
+        actions(page.driver).click(page.control(name)).perform()
+        page.settle()
+    f.equal('modal box: no pointer event reaches the form',
+            page.driver.execute_script('return window.__nodnokReached'), [])
+    f.equal('modal box: clicks on the form press nothing and move no focus',
+            [page.text('Label1'), page.box() and page.box()[3], page.driver.execute_script(BOX_STATE)[0]],
+            ['', True, True])
+    for spelled in ('Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab'):
+        press_keys(page, spelled)
+        f.check('modal box: %s stays in the box' % spelled, page.driver.execute_script(BOX_STATE)[0],
+                page.active_name())
+    page.focus('Edit2')
+    page.settle()
+    f.check('modal box: a focus a script moves to an edit comes back', page.driver.execute_script(BOX_STATE)[0],
+            page.active_name())
+    page.driver.execute_script('document.activeElement.blur()')
+    page.settle()
+    f.check('modal box: a focus a script takes away comes back', page.driver.execute_script(BOX_STATE)[0])
+    actions(page.driver).click(page.driver.find_element(By.CSS_SELECTOR, 'dialog.errorbox .caption')).perform()
+    page.settle()
+    f.check("modal box: a click on the box's caption keeps the focus in it", page.driver.execute_script(BOX_STATE)[0])
+    f.equal('modal box: still the one box', [page.box() is not None,
+                                             page.driver.execute_script("return document.querySelectorAll('dialog.errorbox').length")],
+            [True, 1])
+    page.keys(Keys.ENTER)
+    page.settle()
+    f.equal('modal box: closed, the focus back on НОД', [page.box(), page.active_name()], [None, page.NAMES['BitBtn1']])
+    f.equal('modal box: closed, the form and the announcer given to a reader again',
+            page.driver.execute_script(BOX_STATE)[1:], [False, False])
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    actions(page.driver).click(page.control('BitBtn1')).perform()
+    page.settle()
+    f.equal('modal box: closed, a click presses НОД', page.text('Label1'), '6')
+
 KEYS = {'Tab': Keys.TAB, 'Enter': Keys.ENTER, 'Space': Keys.SPACE, 'Esc': Keys.ESCAPE, 'Up': Keys.ARROW_UP,
         'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4, 'F10': Keys.F10}
 MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
@@ -536,7 +609,7 @@ SEQUENCE_WATCH = """
 var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
 new MutationObserver(function (records) {
   records.forEach(function (r) {
-    r.addedNodes.forEach(function (n) { if (n.matches && n.matches('dialog.errorbox')) w.made++; });
+    r.addedNodes.forEach(function (n) { if (n.matches && (n.matches('dialog.errorbox') || n.querySelector('dialog.errorbox'))) w.made++; });
   });
   w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
 }).observe(document.body, {childList: true});
@@ -1431,6 +1504,7 @@ def main():
         ('layout', lambda: session([lambda p: check_layout(p, table, f), lambda p: check_picture(p, f)])),
         ('results', lambda: session([lambda p: check_results(p, table, f)])),
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
+        ('modal box', lambda: session([lambda p: check_box_modality(p, table, f)])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
         ('sequences', lambda: session([lambda p: check_sequences(p, table, f)])),
         ('layouts', lambda: session([lambda p: check_layout_keys(p, f)])),

@@ -187,7 +187,8 @@ mergeInto(LibraryManager.library, {
       NodnokPage.removeMenu();
       NodnokPage.boxes = [];
       NodnokPage.boxOpen = false;
-      Array.prototype.forEach.call(document.querySelectorAll('dialog.errorbox'), function (d) { d.remove(); });
+      Array.prototype.forEach.call(document.querySelectorAll('.boxlayer'), function (layer) { layer.remove(); });
+      NodnokPage.behindBox().forEach(function (e) { e.removeAttribute('aria-hidden'); });
       if (NodnokPage.form) NodnokPage.form.remove();
       NodnokPage.form = null;
       NodnokPage.controls = {};
@@ -240,7 +241,7 @@ mergeInto(LibraryManager.library, {
     },
     // Whether element is the box's, the menu's or the end note's, whose keys are their own.
     ownKeys: function (element) {
-      return !!(element && element.closest && element.closest('dialog.errorbox, .menu, .ended'));
+      return !!(element && element.closest && element.closest('.boxlayer, .menu, .ended'));
     },
     key: function (e, down) {
       if (NodnokPage.ended || !NodnokPage.form || e.isComposing || e.keyCode === 229) return;
@@ -345,8 +346,26 @@ mergeInto(LibraryManager.library, {
       var size = 'auto ' + parts[0].getBoundingClientRect().height + 'px';
       for (var i = 1; i < parts.length; i++) parts[i].style.containIntrinsicSize = size;
     },
+    // What the page shows of itself while a box is up, hidden from a reader then, as the desktop
+    // keeps a reader to a modal box: the form and the announcer (nothing else of the page is
+    // there but the box). Hidden only: a change to their style would lay out again an edit that
+    // holds a pasted text of megabytes, which takes seconds.
+    behindBox: function () {
+      return [NodnokPage.form, NodnokPage.announcer].filter(function (e) { return e; });
+    },
     openBox: function (box) {
       NodnokPage.boxOpen = true;
+      // The box's own layer over the whole page, see-through, so that no pointer reaches the form
+      // while the box is up: the box is modal by this layer, the focus kept in it (below) and the
+      // interaction layer's refusal of every press meanwhile, and not by the browser's modal
+      // dialog, whose making the rest of the page inert lays the form out again.
+      // For a reader the layer is an application (its keys are the box's), as the form is, and a
+      // region marked not live: Orca then tells the box once, from the focus on OK, as an alert
+      // with its caption and text, and not again as new content of the page.
+      var layer = document.createElement('div');
+      layer.className = 'boxlayer';
+      layer.setAttribute('role', 'application');
+      layer.setAttribute('aria-live', 'off');
       var dialog = document.createElement('dialog');
       dialog.className = 'errorbox';
       // Its texts are the program's English messages (and OK); the page around it is Russian.
@@ -357,6 +376,8 @@ mergeInto(LibraryManager.library, {
       caption.className = 'caption';
       caption.id = 'errorbox-caption';
       caption.textContent = box.caption;
+      // The caption is the box's name, and only that: a reader would say it again as text.
+      caption.setAttribute('aria-hidden', 'true');
       var body = document.createElement('div');
       body.className = 'body';
       var icon = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
@@ -379,28 +400,50 @@ mergeInto(LibraryManager.library, {
       dialog.setAttribute('aria-labelledby', caption.id);
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
+      layer.append(dialog);
+      // The focus stays in the box. Moved out by a script, it is taken back before the page's own
+      // handling hears of it; lost to nothing (a click on the box's caption, a script's blur), it
+      // comes back once the browser has settled where it went.
+      // (A box taken away with the program's stop keeps nothing of this.)
+      var inBox = function (element) { return !!element && layer.contains(element); };
+      var keep = function (e) {
+        if (done || !layer.isConnected) {
+          document.removeEventListener('focusin', keep, true);
+        } else if (!inBox(e.target)) {
+          e.stopImmediatePropagation();
+          ok.focus();
+        }
+      };
+      var lost = function (e) {
+        if (e.relatedTarget) return;
+        setTimeout(function () { if (!done && layer.isConnected && !inBox(document.activeElement)) ok.focus(); }, 0);
+      };
+      // A press on the layer outside the box moves no focus and selects nothing.
+      layer.addEventListener('mousedown', function (e) { if (e.target === layer) e.preventDefault(); });
       var done = false;
       var close = function () {
         if (done) return;
         done = true;
-        // The focus goes straight back to the form's control as the box goes: never through the
-        // page's body, which a reader would take for a new page.
+        document.removeEventListener('focusin', keep, true);
+        layer.removeEventListener('focusout', lost);
+        // The focus goes straight back to the form's control while the box is still there: never
+        // through the page's body, which a reader would take for a new page.
         NodnokPage.boxOpen = false;
-        dialog.close();
-        // The program gives the focus back, and shows the next box if one waits; then the box
-        // goes.
+        NodnokPage.behindBox().forEach(function (e) { e.removeAttribute('aria-hidden'); });
+        // The program gives the focus back, and shows the next box if one waits (which hides the
+        // form again); then this box goes.
         NodnokPage.call(function () { _nodnok_page_box_closed(); });
-        dialog.remove();
+        dialog.close();
+        layer.remove();
         var next = NodnokPage.boxes.shift();
         if (next) NodnokPage.openBox(next);
         else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
       };
       ok.addEventListener('click', close);
-      dialog.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
       // OK is the default button: Enter and Esc close the box wherever its focus is, Space on OK.
       // A text taller than the box scrolls, by the arrows, Page Up and Down, Home and End from
-      // either of the two; and it takes the focus itself (Tab goes between it and OK), so that
-      // a reader can go through it.
+      // either of the two; and it takes the focus itself (Tab goes between it and OK, and never
+      // out of the box), so that a reader can go through it.
       var steps = { ArrowDown: 1, ArrowUp: -1, PageDown: 2, PageUp: -2, End: 3, Home: -3 };
       dialog.addEventListener('keydown', function (e) {
         if (e.ctrlKey || e.altKey || e.metaKey) return;
@@ -416,12 +459,15 @@ mergeInto(LibraryManager.library, {
           message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
         }
       });
-      // Modal: the rest of the page is inert while it is up (showModal makes it so).
-      document.body.append(dialog);
-      dialog.showModal();
+      document.body.append(layer);
+      dialog.show();
       NodnokPage.sizeText(message);
       if (message.scrollHeight > message.clientHeight + 1) message.tabIndex = 0;
       ok.focus();
+      // Hidden once the focus has left it: a reader is not to lose the focus with what it hides.
+      NodnokPage.behindBox().forEach(function (e) { e.setAttribute('aria-hidden', 'true'); });
+      document.addEventListener('focusin', keep, true);
+      layer.addEventListener('focusout', lost);
     },
     showEnded: function (code) {
       var note = document.createElement('div');
@@ -458,9 +504,9 @@ mergeInto(LibraryManager.library, {
     NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
     document.title = NodnokPage.text(caption);
-    // What the reader is told of each command's result: a polite live region outside the form
-    // (which an error box makes inert), holding only the newest news, and emptied whenever a box
-    // comes, so nothing is read again after it.
+    // What the reader is told of each command's result: a polite live region outside the form,
+    // holding only the newest news, hidden like the form while an error box is up and emptied
+    // whenever a box comes, so nothing is read again after it.
     var announcer = document.createElement('div');
     announcer.className = 'offscreen';
     announcer.setAttribute('role', 'status');
