@@ -476,11 +476,11 @@ def check_error_boxes(page, table, f, title):
 
 
 # Where the focus is and what a reader is given of the page, while the box is up: whether the
-# focus is in the box, and whether the form and the announcer are hidden from a reader.
+# focus is in the box (on OK or its text), and whether the form and the announcer are hidden from a reader.
 BOX_STATE = """
     var d = document.querySelector('dialog.errorbox[open]'), a = document.activeElement;
     var hidden = function (e) { return !!e && (!!e.closest('[aria-hidden=true]') || !!e.closest('[inert]')); };
-    return [!!d && !!a && d.contains(a), hidden(document.getElementById('form')),
+    return [!!d && !!a && (a === d.querySelector('.ok') || a === d.querySelector('p')), hidden(document.getElementById('form')),
             hidden(document.querySelector('body > [role=status][aria-live=polite]'))];"""
 
 # What of the pointer reaches the form's controls, recorded on the form itself.
@@ -519,16 +519,24 @@ def check_box_modality(page, table, f):
         press_keys(page, spelled)
         f.check('modal box: %s stays in the box' % spelled, page.driver.execute_script(BOX_STATE)[0],
                 page.active_name())
-    page.focus('Edit2')
-    page.settle()
-    f.check('modal box: a focus a script moves to an edit comes back', page.driver.execute_script(BOX_STATE)[0],
-            page.active_name())
-    page.driver.execute_script('document.activeElement.blur()')
-    page.settle()
-    f.check('modal box: a focus a script takes away comes back', page.driver.execute_script(BOX_STATE)[0])
-    actions(page.driver).click(page.driver.find_element(By.CSS_SELECTOR, 'dialog.errorbox .caption')).perform()
-    page.settle()
-    f.check("modal box: a click on the box's caption keeps the focus in it", page.driver.execute_script(BOX_STATE)[0])
+    # A browser gives focus events only in the system's active window, which headless Firefox's
+    # never is: there the focus comes back as the window is active again (its focus event).
+    active = page.driver.execute_script('return document.hasFocus()')
+    for what, move in [('moves to an edit', "document.querySelector('#form .edit').focus()"),
+                       ('takes away', 'document.activeElement.blur()')]:
+        page.driver.execute_script(move)
+        page.settle()
+        if active:
+            f.check('modal box: a focus a script %s comes back' % what, page.driver.execute_script(BOX_STATE)[0],
+                    page.active_name())
+        page.driver.execute_script("window.dispatchEvent(new FocusEvent('focus'))")
+        page.settle()
+        f.check('modal box: a focus a script %s is back once the window is active' % what,
+                page.driver.execute_script(BOX_STATE)[0], page.active_name())
+    for part in ('.caption', 'p'):
+        actions(page.driver).click(page.driver.find_element(By.CSS_SELECTOR, 'dialog.errorbox ' + part)).perform()
+        page.settle()
+        f.check("modal box: a click on the box's %s leaves the focus on OK" % part, page.box()[3], page.active_name())
     f.equal('modal box: still the one box', [page.box() is not None,
                                              page.driver.execute_script("return document.querySelectorAll('dialog.errorbox').length")],
             [True, 1])

@@ -42,6 +42,14 @@ mergeInto(LibraryManager.library, {
       });
     },
     text: function (ptr) { return ptr ? UTF8ToString(ptr) : ''; },
+    // A text of megabytes (the error box's, with a pasted text in it) as the engine's own code
+    // finds its end and decodes it: several times faster there than a loop of the page's.
+    longText: function (ptr) {
+      if (!ptr) return '';
+      if (typeof TextDecoder === 'undefined') return UTF8ToString(ptr);
+      NodnokPage.decoder = NodnokPage.decoder || new TextDecoder();
+      return NodnokPage.decoder.decode(HEAPU8.subarray(ptr, HEAPU8.indexOf(0, ptr)));
+    },
     // A text of the window in English inside the Russian page (Close): Latin letters, and
     // nothing beyond ASCII. A reader speaks it in English when it is marked so.
     english: function (text) { return /[A-Za-z]/.test(text) && !/[^\x00-\x7f]/.test(text); },
@@ -316,27 +324,41 @@ mergeInto(LibraryManager.library, {
       if (menu) menu.remove();
       return menu;
     },
-    // A box's text into its element. A pasted text of megabytes goes in parts of a few thousand
-    // characters, each laid out only when it is scrolled into view, and broken between any two
-    // characters: the engines lay out a part in a time that grows with it, where breaking at word
-    // ends first grows with its square (seconds for a hundred thousand letters in one word). The
-    // element's text is the whole text still; a short text keeps its words whole.
-    fillText: function (element, text) {
-      var part = 16384;
-      if (text.length <= part) {
-        element.textContent = text;
+    // A box's text, given in pieces, into its element. A pasted text of megabytes goes in parts
+    // of a few thousand characters, each laid out only when it is scrolled into view, and broken
+    // between any two characters: the engines lay out a part in a time that grows with it, where
+    // breaking at word ends first grows with its square (seconds for a hundred thousand letters
+    // in one word). The parts are cut from the pieces as they are, never from the whole text
+    // joined first, which would be one more copy of megabytes. The element's text is the whole
+    // text still; a short text keeps its words whole.
+    fillText: function (element, pieces) {
+      var part = 16384, length = 0;
+      pieces.forEach(function (piece) { length += piece.length; });
+      if (length <= part) {
+        element.textContent = pieces.join('');
         return;
       }
       element.classList.add('long');
-      for (var at = 0; at < text.length;) {
-        var end = Math.min(text.length, at + part);
-        var code = text.charCodeAt(end - 1);
-        if (end < text.length && code >= 0xD800 && code <= 0xDBFF) end++; // a character is not cut in two
+      var parts = [], open = '';
+      pieces.forEach(function (piece) {
+        for (var at = 0; at < piece.length;) {
+          var end = Math.min(piece.length, at + part - open.length);
+          var code = piece.charCodeAt(end - 1);
+          if (end < piece.length && code >= 0xD800 && code <= 0xDBFF) end++; // a character is not cut in two
+          open += piece.slice(at, end);
+          at = end;
+          if (open.length >= part) {
+            parts.push(open);
+            open = '';
+          }
+        }
+      });
+      if (open) parts.push(open);
+      parts.forEach(function (text) {
         var span = document.createElement('span');
-        span.textContent = text.slice(at, end);
+        span.textContent = text;
         element.append(span);
-        at = end;
-      }
+      });
     },
     // Once the box is on the page: the parts not yet laid out are taken to be as tall as the
     // first, which is, so the text scrolls as far as it reaches.
@@ -401,30 +423,43 @@ mergeInto(LibraryManager.library, {
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
       layer.append(dialog);
-      // The focus stays in the box. Moved out by a script, it is taken back before the page's own
-      // handling hears of it; lost to nothing (a click on the box's caption, a script's blur), it
-      // comes back once the browser has settled where it went.
-      // (A box taken away with the program's stop keeps nothing of this.)
-      var inBox = function (element) { return !!element && layer.contains(element); };
+      // The focus stays on OK, or on the text where that takes it. Moved elsewhere (by a script,
+      // or by a click on the box's text, which some engines give to the box itself), it is taken
+      // back before the page's own handling hears of it; lost to nothing (a script's blur, a
+      // click on the text in others), it comes back once the browser has settled where it went;
+      // moved while the page's window was not the active one (no focus event comes then), it
+      // comes back as the window is active again. (A box taken away with the program's stop
+      // keeps nothing of this.)
+      var holds = function (element) { return element === ok || (element === message && message.tabIndex === 0); };
+      var gone = function () { return done || !layer.isConnected; };
       var keep = function (e) {
-        if (done || !layer.isConnected) {
+        if (gone()) {
           document.removeEventListener('focusin', keep, true);
-        } else if (!inBox(e.target)) {
-          e.stopImmediatePropagation();
+        } else if (!holds(e.target)) {
+          if (!layer.contains(e.target)) e.stopImmediatePropagation();
           ok.focus();
         }
       };
-      var lost = function (e) {
-        if (e.relatedTarget) return;
-        setTimeout(function () { if (!done && layer.isConnected && !inBox(document.activeElement)) ok.focus(); }, 0);
+      var settle = function () {
+        setTimeout(function () { if (!gone() && !holds(document.activeElement)) ok.focus(); }, 0);
       };
-      // A press on the layer outside the box moves no focus and selects nothing.
-      layer.addEventListener('mousedown', function (e) { if (e.target === layer) e.preventDefault(); });
+      var lost = function (e) { if (!e.relatedTarget) settle(); };
+      var regain = function (e) {
+        if (gone()) window.removeEventListener('focus', regain, true);
+        else if (e.target === window && !holds(document.activeElement)) ok.focus();
+      };
+      // A press on the layer or the box's frame moves no focus and selects nothing; the text can
+      // still be selected, and the focus is back where it was once the button is up.
+      layer.addEventListener('mousedown', function (e) {
+        if (e.target !== ok && !message.contains(e.target)) e.preventDefault();
+      });
+      layer.addEventListener('mouseup', settle);
       var done = false;
       var close = function () {
         if (done) return;
         done = true;
         document.removeEventListener('focusin', keep, true);
+        window.removeEventListener('focus', regain, true);
         layer.removeEventListener('focusout', lost);
         // The focus goes straight back to the form's control while the box is still there: never
         // through the page's body, which a reader would take for a new page.
@@ -467,6 +502,7 @@ mergeInto(LibraryManager.library, {
       // Hidden once the focus has left it: a reader is not to lose the focus with what it hides.
       NodnokPage.behindBox().forEach(function (e) { e.setAttribute('aria-hidden', 'true'); });
       document.addEventListener('focusin', keep, true);
+      window.addEventListener('focus', regain, true);
       layer.addEventListener('focusout', lost);
     },
     showEnded: function (code) {
@@ -694,14 +730,25 @@ mergeInto(LibraryManager.library, {
   nodnok_page_text_length__deps: ['$NodnokPage'],
   nodnok_page_text_length: function (id) {
     var control = NodnokPage.controls[id];
-    NodnokPage.reading = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
-    return lengthBytesUTF8(NodnokPage.reading);
+    var text = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
+    // Written by the engine's own encoder where it has one: a half of a surrogate pair without
+    // its other half (which a script can leave in an edit) is then U+FFFD, here as there.
+    NodnokPage.encoder = NodnokPage.encoder || (typeof TextEncoder !== 'undefined' && ''.toWellFormed ? new TextEncoder() : null);
+    if (NodnokPage.encoder && !text.isWellFormed()) text = text.toWellFormed();
+    NodnokPage.reading = text;
+    return lengthBytesUTF8(text);
   },
 
   nodnok_page_text_into__deps: ['$NodnokPage'],
   nodnok_page_text_into: function (id, bytes, size) {
-    stringToUTF8(NodnokPage.reading || '', bytes, size);
+    var text = NodnokPage.reading || '';
     NodnokPage.reading = null;
+    if (size <= 0) return;
+    if (!NodnokPage.encoder) {
+      stringToUTF8(text, bytes, size);
+      return;
+    }
+    HEAPU8[bytes + NodnokPage.encoder.encodeInto(text, HEAPU8.subarray(bytes, bytes + size - 1)).written] = 0;
   },
 
   nodnok_page_set_caption__deps: ['$NodnokPage'],
@@ -803,8 +850,8 @@ mergeInto(LibraryManager.library, {
   nodnok_page_box: function (caption, before, isolated, after, ok) {
     // The box takes the reader now; what was announced before it is not news after it.
     if (NodnokPage.announcer) NodnokPage.announcer.textContent = '';
-    var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
-      : NodnokPage.text(before) + NodnokPage.text(after);
+    var text = isolated ? [NodnokPage.longText(before), '\u2068', NodnokPage.longText(isolated), '\u2069', NodnokPage.longText(after)]
+      : [NodnokPage.longText(before), NodnokPage.longText(after)];
     var box = { caption: NodnokPage.text(caption), text: text, ok: NodnokPage.text(ok) };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
