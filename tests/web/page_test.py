@@ -537,6 +537,19 @@ def check_box_modality(page, table, f):
         actions(page.driver).click(page.driver.find_element(By.CSS_SELECTOR, 'dialog.errorbox ' + part)).perform()
         page.settle()
         f.check("modal box: a click on the box's %s leaves the focus on OK" % part, page.box()[3], page.active_name())
+    if page.engine != 'firefox':  # (the Firefox driver here has no pointer held down)
+        # The text can be selected with the pointer; the keys are still the box's, and Tab takes
+        # the focus back to OK.
+        text = page.driver.find_element(By.CSS_SELECTOR, 'dialog.errorbox p')
+        ActionChains(page.driver).move_to_element_with_offset(text, -40, 0).click_and_hold().move_by_offset(60, 0) \
+            .release().perform()
+        page.settle()
+        f.check("modal box: the box's text can be selected by the pointer",
+                page.driver.execute_script('return String(window.getSelection()).length > 3'),
+                page.driver.execute_script('return [String(window.getSelection()), document.activeElement.className]'))
+        page.keys('9')
+        page.keys(Keys.TAB)
+        f.check("modal box: after the selection the keys are the box's, Tab goes to OK", page.box()[3], page.active_name())
     f.equal('modal box: still the one box', [page.box() is not None,
                                              page.driver.execute_script("return document.querySelectorAll('dialog.errorbox').length")],
             [True, 1])

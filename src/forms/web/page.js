@@ -430,18 +430,28 @@ mergeInto(LibraryManager.library, {
       // moved while the page's window was not the active one (no focus event comes then), it
       // comes back as the window is active again. (A box taken away with the program's stop
       // keeps nothing of this.)
+      var done = false, pressed = false;
       var holds = function (element) { return element === ok || (element === message && message.tabIndex === 0); };
       var gone = function () { return done || !layer.isConnected; };
+      // Text the pointer has selected in the box stays selected: the focus is left where the
+      // press put it (an engine clears a selection when the focus moves), and the keys are the
+      // box's wherever that is (below).
+      var selected = function () {
+        var selection = window.getSelection();
+        return !!selection && !selection.isCollapsed && message.contains(selection.anchorNode);
+      };
+      var settle = function () {
+        setTimeout(function () { if (!gone() && !pressed && !holds(document.activeElement) && !selected()) ok.focus(); }, 0);
+      };
       var keep = function (e) {
         if (gone()) {
           document.removeEventListener('focusin', keep, true);
-        } else if (!holds(e.target)) {
-          if (!layer.contains(e.target)) e.stopImmediatePropagation();
+        } else if (!layer.contains(e.target)) {
+          e.stopImmediatePropagation();
           ok.focus();
+        } else if (!holds(e.target)) {
+          settle(); // not while a press selects the text: once it is over
         }
-      };
-      var settle = function () {
-        setTimeout(function () { if (!gone() && !holds(document.activeElement)) ok.focus(); }, 0);
       };
       var lost = function (e) { if (!e.relatedTarget) settle(); };
       var regain = function (e) {
@@ -451,14 +461,20 @@ mergeInto(LibraryManager.library, {
       // A press on the layer or the box's frame moves no focus and selects nothing; the text can
       // still be selected, and the focus is back where it was once the button is up.
       layer.addEventListener('mousedown', function (e) {
+        pressed = true;
         if (e.target !== ok && !message.contains(e.target)) e.preventDefault();
       });
-      layer.addEventListener('mouseup', settle);
-      var done = false;
+      var buttonUp = function () {
+        pressed = false;
+        if (gone()) document.removeEventListener('mouseup', buttonUp, true);
+        else settle();
+      };
       var close = function () {
         if (done) return;
         done = true;
         document.removeEventListener('focusin', keep, true);
+        document.removeEventListener('keydown', stray, true);
+        document.removeEventListener('mouseup', buttonUp, true);
         window.removeEventListener('focus', regain, true);
         layer.removeEventListener('focusout', lost);
         // The focus goes straight back to the form's control while the box is still there: never
@@ -475,14 +491,15 @@ mergeInto(LibraryManager.library, {
         else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
       };
       ok.addEventListener('click', close);
-      // OK is the default button: Enter and Esc close the box wherever its focus is, Space on OK.
-      // A text taller than the box scrolls, by the arrows, Page Up and Down, Home and End from
-      // either of the two; and it takes the focus itself (Tab goes between it and OK, and never
-      // out of the box), so that a reader can go through it.
+      // OK is the default button: Enter and Esc close the box wherever its focus is, Space but on
+      // the text. A text taller than the box scrolls, by the arrows, Page Up and Down, Home and
+      // End from either of the two; and it takes the focus itself (Tab goes between it and OK,
+      // and never out of the box), so that a reader can go through it. The keys are the box's
+      // wherever the focus is while it is up: none reaches the page behind it.
       var steps = { ArrowDown: 1, ArrowUp: -1, PageDown: 2, PageUp: -2, End: 3, Home: -3 };
-      dialog.addEventListener('keydown', function (e) {
-        if (e.ctrlKey || e.altKey || e.metaKey) return;
-        if (e.key === 'Enter' || e.key === 'Escape' || (e.key === ' ' && e.target === ok)) { e.preventDefault(); close(); }
+      var key = function (e) {
+        if (gone() || e.ctrlKey || e.altKey || e.metaKey) return;
+        if (e.key === 'Enter' || e.key === 'Escape' || (e.key === ' ' && e.target !== message)) { e.preventDefault(); close(); }
         else if (e.key === 'Tab') {
           e.preventDefault();
           (document.activeElement === ok && message.tabIndex === 0 ? message : ok).focus();
@@ -493,7 +510,16 @@ mergeInto(LibraryManager.library, {
           var by = Math.abs(step) === 1 ? line : Math.max(line, message.clientHeight - line);
           message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
         }
-      });
+      };
+      var stray = function (e) {
+        if (gone()) {
+          document.removeEventListener('keydown', stray, true);
+        } else if (!dialog.contains(e.target)) {
+          e.stopImmediatePropagation();
+          key(e);
+        }
+      };
+      dialog.addEventListener('keydown', key);
       document.body.append(layer);
       dialog.show();
       NodnokPage.sizeText(message);
@@ -502,6 +528,8 @@ mergeInto(LibraryManager.library, {
       // Hidden once the focus has left it: a reader is not to lose the focus with what it hides.
       NodnokPage.behindBox().forEach(function (e) { e.setAttribute('aria-hidden', 'true'); });
       document.addEventListener('focusin', keep, true);
+      document.addEventListener('keydown', stray, true);
+      document.addEventListener('mouseup', buttonUp, true);
       window.addEventListener('focus', regain, true);
       layer.addEventListener('focusout', lost);
     },
