@@ -1198,9 +1198,22 @@ LONG_PASTES = [
 ]
 
 
+# Halves of surrogate pairs without their other halves, which a script can leave in an edit: each
+# is read as U+FFFD, and nothing after it is lost.
+LONE_HALVES = [("'\\uD800'", '\ufffd'), ("'1\\uDC00x'", '1\ufffdx'), ("'\\uD800' + '5'.repeat(20)", '\ufffd' + '5' * 20)]
+
+
 def check_long_pastes(page, f):
     page.open()
     page.type_into('Edit2', '18')
+    for text, read in LONE_HALVES:
+        page.driver.execute_script('arguments[0].value = ' + text, page.control('Edit1'))
+        page.press('BitBtn1', Keys.ENTER)
+        box = page.wait_box()
+        f.equal('a lone half of a surrogate pair %s: read as U+FFFD' % text, box and box[1],
+                "'\u2068%s\u2069' is not a valid integer value." % read)
+        page.keys(Keys.ENTER)
+        page.settle()
     for name, text in LONG_PASTES:
         # Pasted whole, as a paste puts it in; then НОД by its key.
         page.driver.execute_script('arguments[0].value = ' + text, page.control('Edit1'))
