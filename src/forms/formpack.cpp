@@ -292,7 +292,7 @@ Form ReadDescription(std::string_view description, std::string_view class_name, 
         ThrowReadError({"Resource ", DescriptionName(description), " not found"});
     try {
         if (!IsPacked(*bytes))
-            return Read(*bytes, class_name, resources);
+            return ReadText(*bytes, class_name, resources);
         Form form = Unpack(*bytes);
         if (form.class_name != class_name)
             ThrowReadError({"the description is of ", form.class_name, ", not of ", class_name});

@@ -29,4 +29,11 @@ Form Unpack(std::string_view bytes);
 // reading TFORM1: " with the sentence.
 Form ReadDescription(std::string_view description, std::string_view class_name, const ResourceSource& resources);
 
+// How ReadDescription reads a description given as text: formtext.cpp's reads it (formmodel.h's
+// Read). A program whose every form is packed when it is built (the page) links
+// packedonly.cpp's instead, which refuses a text, and so carries no reader of text at all; the
+// program's own object comes before the library's, which is then never linked in (and any second
+// definition is a link error, never a silent choice).
+Form ReadText(std::string_view text, std::string_view class_name, const ResourceSource& resources);
+
 } // namespace forms::model

@@ -12,7 +12,7 @@ set(level_1 tcontrols.h interaction.h clipboard.h formmodel.h formpack.h backend
             win32/wincontrol.h win32/wincontrol.cpp)
 set(level_2 headless/headless.h headless/tformwindow.h qt/popupmenu.cpp qt/input.h qt/tedit.h qt/tedit.cpp qt/tlabel.h qt/tlabel.cpp qt/tbitbtn.h qt/tbitbtn.cpp qt/tformwindow.h
             qt/accessibility.cpp win32/controls.h win32/controls.cpp web/tformwindow.h)
-set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp formmodel.cpp formpack.cpp tools/packform.cpp
+set(level_3 xmlreader.h xmlreader.cpp formreader.h formreader.cpp formmodel.cpp formpack.cpp formtext.cpp packedonly.cpp tools/packform.cpp
             qt/resources.cpp)
 set(level_4 tform.h qt/tform.cpp qt/qtwidgets.h)
 set(level_5 tapplication.h tapplication.cpp clipboard.cpp tform.cpp inputrules.cpp qt/input.cpp qt/tformwindow.cpp qt/tapplication.cpp

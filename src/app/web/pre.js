@@ -38,7 +38,19 @@ var nodnokModule = (function () {
           throw reason && reason.nodnokStart ? reason : nodnokStartFailure('damaged', String(reason));
         });
       }
-      return WebAssembly.compileStreaming(response).catch(function (reason) {
+      // An engine may leave the streamed compile of a module cut short unsettled for good
+      // (Firefox 140 does): once every byte is in and it has still not ended a second later,
+      // the bytes are compiled as they are, which ends either way.
+      var copy = response.clone();
+      var settled = false;
+      var streamed = WebAssembly.compileStreaming(response);
+      streamed.then(function () { settled = true; }, function () { settled = true; });
+      var late = copy.arrayBuffer().then(function (buffer) {
+        return new Promise(function (resolve) { setTimeout(resolve, 1000); }).then(function () {
+          return settled ? streamed : WebAssembly.compile(buffer);
+        });
+      });
+      return Promise.race([streamed, late]).catch(function (reason) {
         // What was there in place of a module: its bytes again, to say which it was.
         return fetch(url, { credentials: 'same-origin' }).then(bytes).then(function () {
           throw nodnokStartFailure('damaged', String(reason));
