@@ -361,12 +361,15 @@ mergeInto(LibraryManager.library, {
       });
     },
     // Once the box is on the page: the parts not yet laid out are taken to be as tall as the
-    // first, which is, so the text scrolls as far as it reaches.
+    // first, which always is (the last as its share of that), so the text scrolls about as far as
+    // it reaches; End lays the last out first, and so goes to the very end.
     sizeText: function (element) {
       var parts = element.classList.contains('long') ? element.children : [];
       if (parts.length < 2) return;
-      var size = 'auto ' + parts[0].getBoundingClientRect().height + 'px';
-      for (var i = 1; i < parts.length; i++) parts[i].style.containIntrinsicSize = size;
+      var height = parts[0].getBoundingClientRect().height;
+      for (var i = 1; i < parts.length; i++) parts[i].style.containIntrinsicSize = 'auto ' + height + 'px';
+      var last = parts[parts.length - 1];
+      last.style.containIntrinsicSize = 'auto ' + height * last.textContent.length / parts[0].textContent.length + 'px';
     },
     // What the page shows of itself while a box is up, hidden from a reader then, as the desktop
     // keeps a reader to a modal box: the form and the announcer (nothing else of the page is
@@ -508,6 +511,7 @@ mergeInto(LibraryManager.library, {
           var step = e.key === ' ' ? (e.shiftKey ? -2 : 2) : steps[e.key];
           var line = parseFloat(getComputedStyle(message).lineHeight) || 16;
           var by = Math.abs(step) === 1 ? line : Math.max(line, message.clientHeight - line);
+          if (step === 3 && message.classList.contains('long')) message.lastChild.style.contentVisibility = 'visible';
           message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
         }
       };
