@@ -3,8 +3,8 @@
 """The page under Orca 43 on Chromium, in a desktop of its own (the caller gives it Xvfb, a
 window manager and a private D-Bus session), counting what Orca says: after each command that
 succeeds, the result box's name and its result once, while the focus stays where it was, the same
-result again too; the error box as an alert with its text; and after the box, nothing old again,
-only the button the focus is back on.
+result again too; the error box as an alert with its text, read once; and after the box, nothing
+old again, only the button the focus is back on.
 
     orca_test.py SITE ORCA_LOG
 """
@@ -82,9 +82,10 @@ def main():
         time.sleep(2)
         spoken = orca.spoken()[heard:]
         check(any('alert' in u.lower() for u in spoken), 'the error box: Orca says it is an alert', str(spoken))
-        # How often: Orca 43 reads it on the focus going to OK, again for the alert, and again on
-        # going to browse mode; printed, not yet held to once.
-        print('the error box: its text read %d times' % sum(u.count('Division by zero.') for u in spoken), flush=True)
+        # Once: not again as the box's content, nor on the focus going to OK, nor on a change of
+        # Orca's mode.
+        told = sum(u.count('Division by zero.') for u in spoken)
+        check(told == 1, 'the error box: its text read once (%d times)' % told, str(spoken))
         heard = len(orca.spoken())
         page.keys(Keys.ENTER)
         eventually(lambda: orca.spoken()[heard:])

@@ -286,13 +286,17 @@ class Page:
         return self.driver.execute_script('return arguments[0].textContent', self.control(name))
 
     def box(self):
-        """The open error box as (caption, text, role), or None."""
+        """The open error box as [caption, text, role, OK focused, modal, buttons, stop icon], or
+        None. Modal: a reader is told so, and what the pointer finds over the form is not the
+        form."""
         return self.driver.execute_script("""
             var d = document.querySelector('dialog.errorbox[open]');
             if (!d) return null;
+            var form = document.getElementById('form'), r = form && form.getBoundingClientRect();
+            var over = r && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
             return [d.querySelector('.caption').textContent, d.querySelector('p').textContent,
                     d.getAttribute('role'), document.activeElement === d.querySelector('.ok'),
-                    d.matches(':modal'),
+                    d.getAttribute('aria-modal') === 'true' && (!form || (!!over && !form.contains(over))),
                     Array.from(d.querySelectorAll('button')).map(function (b) { return b.textContent; }),
                     !!d.querySelector('svg.stop')];""")
 
@@ -470,6 +474,96 @@ def check_error_boxes(page, table, f, title):
                 page.control('Edit1').get_attribute('value'), row['first'])
 
 
+
+# Where the focus is and what a reader is given of the page, while the box is up: whether the
+# focus is in the box (on OK or its text), and whether the form and the announcer are hidden from a reader.
+BOX_STATE = """
+    var d = document.querySelector('dialog.errorbox[open]'), a = document.activeElement;
+    var hidden = function (e) { return !!e && (!!e.closest('[aria-hidden=true]') || !!e.closest('[inert]')); };
+    return [!!d && !!a && (a === d.querySelector('.ok') || a === d.querySelector('p')), hidden(document.getElementById('form')),
+            hidden(document.querySelector('body > [role=status][aria-live=polite]'))];"""
+
+# What of the pointer reaches the form's controls, recorded on the form itself.
+POINTER_WATCH = """
+    window.__nodnokReached = [];
+    ['pointerdown', 'mousedown', 'mouseup', 'click', 'dblclick'].forEach(function (type) {
+      document.getElementById('form').addEventListener(type, function (e) {
+        window.__nodnokReached.push(type + ' ' + (e.target.getAttribute('aria-label') || e.target.className));
+      }, true);
+    });"""
+
+
+def check_box_modality(page, table, f):
+    """The box is modal: while it is up, the pointer reaches nothing of the form (a click on a
+    button presses nothing, a click on an edit or a button moves no focus), Tab and Shift+Tab
+    stay in the box, a focus that a script or a click moves out comes back to it, and a reader is
+    given the box alone; after it, the focus is back on the button that was pressed and the form
+    takes the pointer again."""
+    page.open()
+    page.type_into('Edit1', '0')
+    page.type_into('Edit2', '5')
+    page.press('BitBtn1', Keys.ENTER)
+    f.check('modal box: shown', page.wait_box() is not None)
+    f.equal('modal box: the focus in the box, the form and the announcer hidden from a reader',
+            page.driver.execute_script(BOX_STATE), [True, True, True])
+    page.driver.execute_script(POINTER_WATCH)
+    for name in [row['name'] for row in table['page']['controls']]:
+        actions(page.driver).click(page.control(name)).perform()
+        page.settle()
+    f.equal('modal box: no pointer event reaches the form',
+            page.driver.execute_script('return window.__nodnokReached'), [])
+    f.equal('modal box: clicks on the form press nothing and move no focus',
+            [page.text('Label1'), page.box() and page.box()[3], page.driver.execute_script(BOX_STATE)[0]],
+            ['', True, True])
+    for spelled in ('Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab'):
+        press_keys(page, spelled)
+        f.check('modal box: %s stays in the box' % spelled, page.driver.execute_script(BOX_STATE)[0],
+                page.active_name())
+    # A browser gives focus events only in the system's active window, which headless Firefox's
+    # never is: there the focus comes back as the window is active again (its focus event).
+    active = page.driver.execute_script('return document.hasFocus()')
+    for what, move in [('moves to an edit', "document.querySelector('#form .edit').focus()"),
+                       ('takes away', 'document.activeElement.blur()')]:
+        page.driver.execute_script(move)
+        page.settle()
+        if active:
+            f.check('modal box: a focus a script %s comes back' % what, page.driver.execute_script(BOX_STATE)[0],
+                    page.active_name())
+        page.driver.execute_script("window.dispatchEvent(new FocusEvent('focus'))")
+        page.settle()
+        f.check('modal box: a focus a script %s is back once the window is active' % what,
+                page.driver.execute_script(BOX_STATE)[0], page.active_name())
+    for part in ('.caption', 'p'):
+        actions(page.driver).click(page.driver.find_element(By.CSS_SELECTOR, 'dialog.errorbox ' + part)).perform()
+        page.settle()
+        f.check("modal box: a click on the box's %s leaves the focus on OK" % part, page.box()[3], page.active_name())
+    if page.engine != 'firefox':  # (the Firefox driver here has no pointer held down)
+        # The text can be selected with the pointer; the keys are still the box's, and Tab takes
+        # the focus back to OK.
+        text = page.driver.find_element(By.CSS_SELECTOR, 'dialog.errorbox p')
+        ActionChains(page.driver).move_to_element_with_offset(text, -40, 0).click_and_hold().move_by_offset(60, 0) \
+            .release().perform()
+        page.settle()
+        f.check("modal box: the box's text can be selected by the pointer",
+                page.driver.execute_script('return String(window.getSelection()).length > 3'),
+                page.driver.execute_script('return [String(window.getSelection()), document.activeElement.className]'))
+        page.keys('9')
+        page.keys(Keys.TAB)
+        f.check("modal box: after the selection the keys are the box's, Tab goes to OK", page.box()[3], page.active_name())
+    f.equal('modal box: still the one box', [page.box() is not None,
+                                             page.driver.execute_script("return document.querySelectorAll('dialog.errorbox').length")],
+            [True, 1])
+    page.keys(Keys.ENTER)
+    page.settle()
+    f.equal('modal box: closed, the focus back on НОД', [page.box(), page.active_name()], [None, page.NAMES['BitBtn1']])
+    f.equal('modal box: closed, the form and the announcer given to a reader again',
+            page.driver.execute_script(BOX_STATE)[1:], [False, False])
+    page.type_into('Edit1', '12')
+    page.type_into('Edit2', '18')
+    actions(page.driver).click(page.control('BitBtn1')).perform()
+    page.settle()
+    f.equal('modal box: closed, a click presses НОД', page.text('Label1'), '6')
+
 KEYS = {'Tab': Keys.TAB, 'Enter': Keys.ENTER, 'Space': Keys.SPACE, 'Esc': Keys.ESCAPE, 'Up': Keys.ARROW_UP,
         'Down': Keys.ARROW_DOWN, 'Left': Keys.ARROW_LEFT, 'Right': Keys.ARROW_RIGHT, 'F4': Keys.F4, 'F10': Keys.F10}
 MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
@@ -536,7 +630,7 @@ SEQUENCE_WATCH = """
 var w = window.__nodnokSequence = {made: 0, most: 0, announced: {}, context: []};
 new MutationObserver(function (records) {
   records.forEach(function (r) {
-    r.addedNodes.forEach(function (n) { if (n.matches && n.matches('dialog.errorbox')) w.made++; });
+    r.addedNodes.forEach(function (n) { if (n.matches && (n.matches('dialog.errorbox') || n.querySelector('dialog.errorbox'))) w.made++; });
   });
   w.most = Math.max(w.most, document.querySelectorAll('dialog.errorbox').length);
 }).observe(document.body, {childList: true});
@@ -1104,9 +1198,22 @@ LONG_PASTES = [
 ]
 
 
+# Halves of surrogate pairs without their other halves, which a script can leave in an edit: each
+# is read as U+FFFD, and nothing after it is lost.
+LONE_HALVES = [("'\\uD800'", '\ufffd'), ("'1\\uDC00x'", '1\ufffdx'), ("'\\uD800' + '5'.repeat(20)", '\ufffd' + '5' * 20)]
+
+
 def check_long_pastes(page, f):
     page.open()
     page.type_into('Edit2', '18')
+    for text, read in LONE_HALVES:
+        page.driver.execute_script('arguments[0].value = ' + text, page.control('Edit1'))
+        page.press('BitBtn1', Keys.ENTER)
+        box = page.wait_box()
+        f.equal('a lone half of a surrogate pair %s: read as U+FFFD' % text, box and box[1],
+                "'\u2068%s\u2069' is not a valid integer value." % read)
+        page.keys(Keys.ENTER)
+        page.settle()
     for name, text in LONG_PASTES:
         # Pasted whole, as a paste puts it in; then НОД by its key.
         page.driver.execute_script('arguments[0].value = ' + text, page.control('Edit1'))
@@ -1147,7 +1254,8 @@ def check_long_box_keys(page, f):
     down = page.driver.execute_script(where)
     f.check('long box: Down and Page Down scroll the text from OK', down[0] > 0 and not down[2], down)
     page.keys(Keys.END)
-    f.equal('long box: End goes to the end', page.driver.execute_script(where)[0:2], [start[1], start[1]])
+    end = page.driver.execute_script(where)
+    f.check('long box: End goes to the end', end[0] == end[1] and abs(end[1] - start[1]) < 100, [start, end])
     page.keys(Keys.HOME)
     f.equal('long box: Home goes back', page.driver.execute_script(where)[0], 0)
     page.keys(Keys.TAB)
@@ -1431,6 +1539,7 @@ def main():
         ('layout', lambda: session([lambda p: check_layout(p, table, f), lambda p: check_picture(p, f)])),
         ('results', lambda: session([lambda p: check_results(p, table, f)])),
         ('errors', lambda: session([lambda p: check_error_boxes(p, table, f, 'nodnok')])),
+        ('modal box', lambda: session([lambda p: check_box_modality(p, table, f)])),
         ('keys', lambda: session([lambda p: check_keys(p, table, f)])),
         ('sequences', lambda: session([lambda p: check_sequences(p, table, f)])),
         ('layouts', lambda: session([lambda p: check_layout_keys(p, f)])),

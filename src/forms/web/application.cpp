@@ -3,8 +3,8 @@
 // so RunEventLoop shows the window and lets main return, the runtime staying for the page's loop,
 // and the program's end comes as a posted event, which ends it as Halt does (the exit code is 0
 // whenever the loop ran); the error
-// box is a modal dialog that stays up after ShowErrorBox returns, with the page behind it inert
-// until it is dismissed.
+// box is a modal dialog that stays up after ShowErrorBox returns, with the page behind it out of
+// reach until it is dismissed.
 #include "forms/backend.h"
 #include "forms/dispatch.h"
 #include "forms/messages.h"

@@ -42,6 +42,14 @@ mergeInto(LibraryManager.library, {
       });
     },
     text: function (ptr) { return ptr ? UTF8ToString(ptr) : ''; },
+    // A text of megabytes (the error box's, with a pasted text in it) as the engine's own code
+    // finds its end and decodes it: several times faster there than a loop of the page's.
+    longText: function (ptr) {
+      if (!ptr) return '';
+      if (typeof TextDecoder === 'undefined') return UTF8ToString(ptr);
+      NodnokPage.decoder = NodnokPage.decoder || new TextDecoder();
+      return NodnokPage.decoder.decode(HEAPU8.subarray(ptr, HEAPU8.indexOf(0, ptr)));
+    },
     // A text of the window in English inside the Russian page (Close): Latin letters, and
     // nothing beyond ASCII. A reader speaks it in English when it is marked so.
     english: function (text) { return /[A-Za-z]/.test(text) && !/[^\x00-\x7f]/.test(text); },
@@ -187,7 +195,8 @@ mergeInto(LibraryManager.library, {
       NodnokPage.removeMenu();
       NodnokPage.boxes = [];
       NodnokPage.boxOpen = false;
-      Array.prototype.forEach.call(document.querySelectorAll('dialog.errorbox'), function (d) { d.remove(); });
+      Array.prototype.forEach.call(document.querySelectorAll('.boxlayer'), function (layer) { layer.remove(); });
+      NodnokPage.behindBox().forEach(function (e) { e.removeAttribute('aria-hidden'); });
       if (NodnokPage.form) NodnokPage.form.remove();
       NodnokPage.form = null;
       NodnokPage.controls = {};
@@ -240,7 +249,7 @@ mergeInto(LibraryManager.library, {
     },
     // Whether element is the box's, the menu's or the end note's, whose keys are their own.
     ownKeys: function (element) {
-      return !!(element && element.closest && element.closest('dialog.errorbox, .menu, .ended'));
+      return !!(element && element.closest && element.closest('.boxlayer, .menu, .ended'));
     },
     key: function (e, down) {
       if (NodnokPage.ended || !NodnokPage.form || e.isComposing || e.keyCode === 229) return;
@@ -315,38 +324,73 @@ mergeInto(LibraryManager.library, {
       if (menu) menu.remove();
       return menu;
     },
-    // A box's text into its element. A pasted text of megabytes goes in parts of a few thousand
-    // characters, each laid out only when it is scrolled into view, and broken between any two
-    // characters: the engines lay out a part in a time that grows with it, where breaking at word
-    // ends first grows with its square (seconds for a hundred thousand letters in one word). The
-    // element's text is the whole text still; a short text keeps its words whole.
-    fillText: function (element, text) {
-      var part = 16384;
-      if (text.length <= part) {
-        element.textContent = text;
+    // A box's text, given in pieces, into its element. A pasted text of megabytes goes in parts
+    // of a few thousand characters, each laid out only when it is scrolled into view, and broken
+    // between any two characters: the engines lay out a part in a time that grows with it, where
+    // breaking at word ends first grows with its square (seconds for a hundred thousand letters
+    // in one word). The parts are cut from the pieces as they are, never from the whole text
+    // joined first, which would be one more copy of megabytes. The element's text is the whole
+    // text still; a short text keeps its words whole.
+    fillText: function (element, pieces) {
+      var part = 16384, length = 0;
+      pieces.forEach(function (piece) { length += piece.length; });
+      if (length <= part) {
+        element.textContent = pieces.join('');
         return;
       }
       element.classList.add('long');
-      for (var at = 0; at < text.length;) {
-        var end = Math.min(text.length, at + part);
-        var code = text.charCodeAt(end - 1);
-        if (end < text.length && code >= 0xD800 && code <= 0xDBFF) end++; // a character is not cut in two
+      var parts = [], open = '';
+      pieces.forEach(function (piece) {
+        for (var at = 0; at < piece.length;) {
+          var end = Math.min(piece.length, at + part - open.length);
+          var code = piece.charCodeAt(end - 1);
+          if (end < piece.length && code >= 0xD800 && code <= 0xDBFF) end++; // a character is not cut in two
+          open += piece.slice(at, end);
+          at = end;
+          if (open.length >= part) {
+            parts.push(open);
+            open = '';
+          }
+        }
+      });
+      if (open) parts.push(open);
+      parts.forEach(function (text) {
         var span = document.createElement('span');
-        span.textContent = text.slice(at, end);
+        span.textContent = text;
         element.append(span);
-        at = end;
-      }
+      });
     },
     // Once the box is on the page: the parts not yet laid out are taken to be as tall as the
-    // first, which is, so the text scrolls as far as it reaches.
+    // first, which always is (the last as its share of that), so the text scrolls about as far as
+    // it reaches; End lays the last out first, and so goes to the very end.
     sizeText: function (element) {
       var parts = element.classList.contains('long') ? element.children : [];
       if (parts.length < 2) return;
-      var size = 'auto ' + parts[0].getBoundingClientRect().height + 'px';
-      for (var i = 1; i < parts.length; i++) parts[i].style.containIntrinsicSize = size;
+      var height = parts[0].getBoundingClientRect().height;
+      for (var i = 1; i < parts.length; i++) parts[i].style.containIntrinsicSize = 'auto ' + height + 'px';
+      var last = parts[parts.length - 1];
+      last.style.containIntrinsicSize = 'auto ' + height * last.textContent.length / parts[0].textContent.length + 'px';
+    },
+    // What the page shows of itself while a box is up, hidden from a reader then, as the desktop
+    // keeps a reader to a modal box: the form and the announcer (nothing else of the page is
+    // there but the box). Hidden only: a change to their style would lay out again an edit that
+    // holds a pasted text of megabytes, which takes seconds.
+    behindBox: function () {
+      return [NodnokPage.form, NodnokPage.announcer].filter(function (e) { return e; });
     },
     openBox: function (box) {
       NodnokPage.boxOpen = true;
+      // The box's own layer over the whole page, see-through, so that no pointer reaches the form
+      // while the box is up: the box is modal by this layer, the focus kept in it (below) and the
+      // interaction layer's refusal of every press meanwhile, and not by the browser's modal
+      // dialog, whose making the rest of the page inert lays the form out again.
+      // For a reader the layer is an application (its keys are the box's), as the form is, and a
+      // region marked not live: Orca then tells the box once, from the focus on OK, as an alert
+      // with its caption and text, and not again as new content of the page.
+      var layer = document.createElement('div');
+      layer.className = 'boxlayer';
+      layer.setAttribute('role', 'application');
+      layer.setAttribute('aria-live', 'off');
       var dialog = document.createElement('dialog');
       dialog.className = 'errorbox';
       // Its texts are the program's English messages (and OK); the page around it is Russian.
@@ -357,6 +401,8 @@ mergeInto(LibraryManager.library, {
       caption.className = 'caption';
       caption.id = 'errorbox-caption';
       caption.textContent = box.caption;
+      // The caption is the box's name, and only that: a reader would say it again as text.
+      caption.setAttribute('aria-hidden', 'true');
       var body = document.createElement('div');
       body.className = 'body';
       var icon = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
@@ -379,32 +425,84 @@ mergeInto(LibraryManager.library, {
       dialog.setAttribute('aria-labelledby', caption.id);
       dialog.setAttribute('aria-describedby', message.id);
       dialog.append(caption, body, ok);
-      var done = false;
+      layer.append(dialog);
+      // The focus stays on OK, or on the text where that takes it. Moved elsewhere (by a script,
+      // or by a click on the box's text, which some engines give to the box itself), it is taken
+      // back before the page's own handling hears of it; lost to nothing (a script's blur, a
+      // click on the text in others), it comes back once the browser has settled where it went;
+      // moved while the page's window was not the active one (no focus event comes then), it
+      // comes back as the window is active again. (A box taken away with the program's stop
+      // keeps nothing of this.)
+      var done = false, pressed = false;
+      var holds = function (element) { return element === ok || (element === message && message.tabIndex === 0); };
+      var gone = function () { return done || !layer.isConnected; };
+      // Text the pointer has selected in the box stays selected: the focus is left where the
+      // press put it (an engine clears a selection when the focus moves), and the keys are the
+      // box's wherever that is (below).
+      var selected = function () {
+        var selection = window.getSelection();
+        return !!selection && !selection.isCollapsed && message.contains(selection.anchorNode);
+      };
+      var settle = function () {
+        setTimeout(function () { if (!gone() && !pressed && !holds(document.activeElement) && !selected()) ok.focus(); }, 0);
+      };
+      var keep = function (e) {
+        if (gone()) {
+          document.removeEventListener('focusin', keep, true);
+        } else if (!layer.contains(e.target)) {
+          e.stopImmediatePropagation();
+          ok.focus();
+        } else if (!holds(e.target)) {
+          settle(); // not while a press selects the text: once it is over
+        }
+      };
+      var lost = function (e) { if (!e.relatedTarget) settle(); };
+      var regain = function (e) {
+        if (gone()) window.removeEventListener('focus', regain, true);
+        else if (e.target === window && !holds(document.activeElement)) ok.focus();
+      };
+      // A press on the layer or the box's frame moves no focus and selects nothing; the text can
+      // still be selected, and the focus is back where it was once the button is up.
+      layer.addEventListener('mousedown', function (e) {
+        pressed = true;
+        if (e.target !== ok && !message.contains(e.target)) e.preventDefault();
+      });
+      var buttonUp = function () {
+        pressed = false;
+        if (gone()) document.removeEventListener('mouseup', buttonUp, true);
+        else settle();
+      };
       var close = function () {
         if (done) return;
         done = true;
-        // The focus goes straight back to the form's control as the box goes: never through the
-        // page's body, which a reader would take for a new page.
+        document.removeEventListener('focusin', keep, true);
+        document.removeEventListener('keydown', stray, true);
+        document.removeEventListener('mouseup', buttonUp, true);
+        window.removeEventListener('focus', regain, true);
+        layer.removeEventListener('focusout', lost);
+        // The focus goes straight back to the form's control while the box is still there: never
+        // through the page's body, which a reader would take for a new page.
         NodnokPage.boxOpen = false;
-        dialog.close();
-        // The program gives the focus back, and shows the next box if one waits; then the box
-        // goes.
+        NodnokPage.behindBox().forEach(function (e) { e.removeAttribute('aria-hidden'); });
+        // The program gives the focus back, and shows the next box if one waits (which hides the
+        // form again); then this box goes.
         NodnokPage.call(function () { _nodnok_page_box_closed(); });
-        dialog.remove();
+        dialog.close();
+        layer.remove();
         var next = NodnokPage.boxes.shift();
         if (next) NodnokPage.openBox(next);
         else if (NodnokPage.afterBoxes) NodnokPage.afterBoxes();
       };
       ok.addEventListener('click', close);
-      dialog.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
-      // OK is the default button: Enter and Esc close the box wherever its focus is, Space on OK.
-      // A text taller than the box scrolls, by the arrows, Page Up and Down, Home and End from
-      // either of the two; and it takes the focus itself (Tab goes between it and OK), so that
-      // a reader can go through it.
+      // OK is the default button: Enter and Esc close the box wherever its focus is, Space but on
+      // the text. A text taller than the box scrolls, by the arrows, Page Up and Down, Home and
+      // End from either of the two; and it takes the focus itself (Tab goes between it and OK,
+      // and never out of the box), so that a reader can go through it. The keys are the box's
+      // wherever the focus is while it is up: none reaches the page behind it.
       var steps = { ArrowDown: 1, ArrowUp: -1, PageDown: 2, PageUp: -2, End: 3, Home: -3 };
-      dialog.addEventListener('keydown', function (e) {
-        if (e.ctrlKey || e.altKey || e.metaKey) return;
-        if (e.key === 'Enter' || e.key === 'Escape' || (e.key === ' ' && e.target === ok)) { e.preventDefault(); close(); }
+      var key = function (e) {
+        if (gone() || e.ctrlKey || e.altKey || e.metaKey) return;
+        if (e.key === 'Enter' || e.key === 'Escape' || (e.key === ' ' && e.target !== message)) { e.preventDefault(); close(); }
         else if (e.key === 'Tab') {
           e.preventDefault();
           (document.activeElement === ok && message.tabIndex === 0 ? message : ok).focus();
@@ -413,15 +511,31 @@ mergeInto(LibraryManager.library, {
           var step = e.key === ' ' ? (e.shiftKey ? -2 : 2) : steps[e.key];
           var line = parseFloat(getComputedStyle(message).lineHeight) || 16;
           var by = Math.abs(step) === 1 ? line : Math.max(line, message.clientHeight - line);
+          if (step === 3 && message.classList.contains('long')) message.lastChild.style.contentVisibility = 'visible';
           message.scrollTop = Math.abs(step) === 3 ? (step > 0 ? message.scrollHeight : 0) : message.scrollTop + (step > 0 ? by : -by);
         }
-      });
-      // Modal: the rest of the page is inert while it is up (showModal makes it so).
-      document.body.append(dialog);
-      dialog.showModal();
+      };
+      var stray = function (e) {
+        if (gone()) {
+          document.removeEventListener('keydown', stray, true);
+        } else if (!dialog.contains(e.target)) {
+          e.stopImmediatePropagation();
+          key(e);
+        }
+      };
+      dialog.addEventListener('keydown', key);
+      document.body.append(layer);
+      dialog.show();
       NodnokPage.sizeText(message);
       if (message.scrollHeight > message.clientHeight + 1) message.tabIndex = 0;
       ok.focus();
+      // Hidden once the focus has left it: a reader is not to lose the focus with what it hides.
+      NodnokPage.behindBox().forEach(function (e) { e.setAttribute('aria-hidden', 'true'); });
+      document.addEventListener('focusin', keep, true);
+      document.addEventListener('keydown', stray, true);
+      document.addEventListener('mouseup', buttonUp, true);
+      window.addEventListener('focus', regain, true);
+      layer.addEventListener('focusout', lost);
     },
     showEnded: function (code) {
       var note = document.createElement('div');
@@ -458,9 +572,9 @@ mergeInto(LibraryManager.library, {
     NodnokPage.font(form, NodnokPage.text(family), px, bold, -1);
     form.hidden = true;
     document.title = NodnokPage.text(caption);
-    // What the reader is told of each command's result: a polite live region outside the form
-    // (which an error box makes inert), holding only the newest news, and emptied whenever a box
-    // comes, so nothing is read again after it.
+    // What the reader is told of each command's result: a polite live region outside the form,
+    // holding only the newest news, hidden like the form while an error box is up and emptied
+    // whenever a box comes, so nothing is read again after it.
     var announcer = document.createElement('div');
     announcer.className = 'offscreen';
     announcer.setAttribute('role', 'status');
@@ -648,14 +762,25 @@ mergeInto(LibraryManager.library, {
   nodnok_page_text_length__deps: ['$NodnokPage'],
   nodnok_page_text_length: function (id) {
     var control = NodnokPage.controls[id];
-    NodnokPage.reading = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
-    return lengthBytesUTF8(NodnokPage.reading);
+    var text = control ? (control.tagName === 'INPUT' ? control.value : control.textContent) : '';
+    // Written by the engine's own encoder where it has one: a half of a surrogate pair without
+    // its other half (which a script can leave in an edit) is then U+FFFD, here as there.
+    NodnokPage.encoder = NodnokPage.encoder || (typeof TextEncoder !== 'undefined' && ''.toWellFormed ? new TextEncoder() : null);
+    if (NodnokPage.encoder && !text.isWellFormed()) text = text.toWellFormed();
+    NodnokPage.reading = text;
+    return lengthBytesUTF8(text);
   },
 
   nodnok_page_text_into__deps: ['$NodnokPage'],
   nodnok_page_text_into: function (id, bytes, size) {
-    stringToUTF8(NodnokPage.reading || '', bytes, size);
+    var text = NodnokPage.reading || '';
     NodnokPage.reading = null;
+    if (size <= 0) return;
+    if (!NodnokPage.encoder) {
+      stringToUTF8(text, bytes, size);
+      return;
+    }
+    HEAPU8[bytes + NodnokPage.encoder.encodeInto(text, HEAPU8.subarray(bytes, bytes + size - 1)).written] = 0;
   },
 
   nodnok_page_set_caption__deps: ['$NodnokPage'],
@@ -757,8 +882,8 @@ mergeInto(LibraryManager.library, {
   nodnok_page_box: function (caption, before, isolated, after, ok) {
     // The box takes the reader now; what was announced before it is not news after it.
     if (NodnokPage.announcer) NodnokPage.announcer.textContent = '';
-    var text = isolated ? NodnokPage.text(before) + '\u2068' + NodnokPage.text(isolated) + '\u2069' + NodnokPage.text(after)
-      : NodnokPage.text(before) + NodnokPage.text(after);
+    var text = isolated ? [NodnokPage.longText(before), '\u2068', NodnokPage.longText(isolated), '\u2069', NodnokPage.longText(after)]
+      : [NodnokPage.longText(before), NodnokPage.longText(after)];
     var box = { caption: NodnokPage.text(caption), text: text, ok: NodnokPage.text(ok) };
     if (NodnokPage.boxOpen) NodnokPage.boxes.push(box);
     else NodnokPage.openBox(box);
