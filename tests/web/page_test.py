@@ -300,6 +300,39 @@ class Page:
                     Array.from(d.querySelectorAll('button')).map(function (b) { return b.textContent; }),
                     !!d.querySelector('svg.stop')];""")
 
+    def box_layout(self):
+        """Where the open box's parts lie: what is wrong with it, as sentences (none when the box
+        is whole in the viewport and centred in it, its caption, stop icon, text and OK each of
+        some size and inside it, and the four clear of one another, OK below the text)."""
+        return self.driver.execute_script("""
+            var d = document.querySelector('dialog.errorbox[open]');
+            if (!d) return ['no box'];
+            var rect = function (e) { var r = e.getBoundingClientRect(); return {l: r.left, t: r.top, r: r.right, b: r.bottom}; };
+            var box = rect(d), problems = [];
+            var parts = {caption: d.querySelector('.caption'), icon: d.querySelector('svg.stop'),
+                         text: d.querySelector('p'), OK: d.querySelector('.ok')};
+            var at = {};
+            if (box.l < 0 || box.t < 0 || box.r > innerWidth || box.b > innerHeight)
+                problems.push('the box is not whole in the viewport: ' + JSON.stringify(box));
+            if (Math.abs((box.l + box.r) / 2 - innerWidth / 2) > 1 || Math.abs((box.t + box.b) / 2 - innerHeight / 2) > 1)
+                problems.push('the box is not centred: ' + JSON.stringify(box));
+            Object.keys(parts).forEach(function (name) {
+                if (!parts[name]) { problems.push('no ' + name); return; }
+                var r = at[name] = rect(parts[name]);
+                if (r.r - r.l < 4 || r.b - r.t < 4) problems.push(name + ' has no size: ' + JSON.stringify(r));
+                if (r.l < box.l - 0.5 || r.t < box.t - 0.5 || r.r > box.r + 0.5 || r.b > box.b + 0.5)
+                    problems.push(name + ' is not inside the box: ' + JSON.stringify([r, box]));
+            });
+            var names = Object.keys(at);
+            for (var i = 0; i < names.length; i++)
+                for (var j = i + 1; j < names.length; j++) {
+                    var a = at[names[i]], b = at[names[j]];
+                    if (a.l < b.r - 0.5 && b.l < a.r - 0.5 && a.t < b.b - 0.5 && b.t < a.b - 0.5)
+                        problems.push(names[i] + ' and ' + names[j] + ' overlap: ' + JSON.stringify([a, b]));
+                }
+            if (at.OK && at.text && at.OK.t < at.text.b - 0.5) problems.push('OK is not below the text');
+            return problems;""")
+
     def wait_box(self, timeout=3):
         end = time.time() + timeout
         while time.time() < end:
@@ -462,6 +495,8 @@ def check_error_boxes(page, table, f, title):
         f.equal('error box %s' % row['name'], box[:3], [look['caption'].replace('{title}', title), row['text'], 'alertdialog'])
         f.equal('error box %s: button and icon' % row['name'], box[5:], [[look['button']], look['icon'] == 'stop'])
         f.check('error box %s: OK has the focus, the box is modal' % row['name'], box[3] and box[4], box)
+        layout = page.box_layout()
+        f.check('error box %s: its parts inside it and clear of one another' % row['name'], not layout, layout)
         # Typing while the box is up reaches nothing behind it.
         page.keys('9')
         page.keys(closers[i % len(closers)])
@@ -1246,6 +1281,8 @@ def check_long_box_keys(page, f):
     page.driver.execute_script("arguments[0].value = '12345678 '.repeat(3000)", page.control('Edit1'))
     page.press('BitBtn1', Keys.ENTER)
     f.check('long box: shown', page.wait_box() is not None)
+    layout = page.box_layout()
+    f.check('long box: its parts inside it and clear of one another', not layout, layout)
     where = "var p = document.querySelector('dialog.errorbox[open] p'); return [p.scrollTop, p.scrollHeight - p.clientHeight, document.activeElement === p];"
     start = page.driver.execute_script(where)
     f.check('long box: taller than the box, at its start', start[1] > 100 and start[0] == 0, start)

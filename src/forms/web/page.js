@@ -42,13 +42,11 @@ mergeInto(LibraryManager.library, {
       });
     },
     text: function (ptr) { return ptr ? UTF8ToString(ptr) : ''; },
-    // A text of megabytes (the error box's, with a pasted text in it) as the engine's own code
-    // finds its end and decodes it: several times faster there than a loop of the page's.
+    // A text of megabytes (the error box's, with a pasted text in it), its end found by the
+    // engine's own search of the heap: several times faster than the runtime's loop, which
+    // UTF8ToString runs before the same decoder.
     longText: function (ptr) {
-      if (!ptr) return '';
-      if (typeof TextDecoder === 'undefined') return UTF8ToString(ptr);
-      NodnokPage.decoder = NodnokPage.decoder || new TextDecoder();
-      return NodnokPage.decoder.decode(HEAPU8.subarray(ptr, HEAPU8.indexOf(0, ptr)));
+      return ptr ? UTF8Decoder.decode(HEAPU8.subarray(ptr, HEAPU8.indexOf(0, ptr))) : '';
     },
     // A text of the window in English inside the Russian page (Close): Latin letters, and
     // nothing beyond ASCII. A reader speaks it in English when it is marked so.
