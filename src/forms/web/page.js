@@ -73,21 +73,25 @@ mergeInto(LibraryManager.library, {
     // by the button's state. Sizes go in 64ths of a pixel, the fraction the engines lay text out
     // in, so the caption stays where the engine itself would centre it.
     // The faces of the buttons whose captions are given, all measured before any is moved: a
-    // move after a measure would lay the page out again before the next.
+    // move after a measure would lay the page out again before the next. A face whose sizes are
+    // those it was laid out for stays as it is.
     layOutFaces: function (captions) {
       var unit = 64;
       var sizes = captions.map(function (caption) {
         var face = caption.label.parentNode;
-        return [face, face.clientWidth * unit, face.clientHeight * unit];
+        return [face, face.clientWidth * unit, face.clientHeight * unit,
+                Math.round(caption.size.width * unit), Math.round(caption.size.height * unit)];
       });
       var names = ['--glyph-x', '--glyph-y', '--caption-x', '--caption-y'];
       captions.forEach(function (caption, n) {
         var face = sizes[n][0];
+        var laidFor = sizes[n].slice(1).join(' ');
+        if (face.nodnokLaidFor === laidFor) return;
         var at = NodnokPage.call(function () {
-          return _nodnok_page_button_face(face.parentNode.nodnokId, sizes[n][1], sizes[n][2],
-                                          Math.round(caption.size.width * unit), Math.round(caption.size.height * unit), unit);
+          return _nodnok_page_button_face(face.parentNode.nodnokId, sizes[n][1], sizes[n][2], sizes[n][3], sizes[n][4], unit);
         });
         if (!at) return;
+        face.nodnokLaidFor = laidFor;
         for (var i = 0; i < 8; i++)
           face.style.setProperty(names[i % 4] + (i < 4 ? '' : '-pressed'), HEAP32[(at >> 2) + i] / unit + 'px');
       });
@@ -733,6 +737,13 @@ mergeInto(LibraryManager.library, {
   nodnok_page_show: function () {
     var form = NodnokPage.form;
     form.hidden = false;
+    // The buttons' faces laid out now, in the layout the first focus makes anyway, so that the
+    // first frame draws them in place with no layout of its own (the observer then finds each
+    // caption the size it was laid out for).
+    NodnokPage.layOutFaces(Array.prototype.map.call(form.querySelectorAll('.bitbtn .caption'), function (label) {
+      var box = label.getBoundingClientRect();
+      return { label: label, size: { width: box.width, height: box.height } };
+    }));
     document.documentElement.dataset.nodnokReady = 'true';
     // When the shown form is on the screen: what the start-up is measured to (bench/web).
     requestAnimationFrame(function () {
