@@ -2,10 +2,13 @@
 # Puts the static site together in SITE: the page, the program's module, the style, the icons
 # and the manifest, and the service worker that lists them all, named by a hash of their
 # contents.  cmake -DSITE=dir -DSOURCE=src/app/web -DFORMS=src/forms/web -DMODULE=build/nodnok
-#   -DICON=mainicon.png -DCONVERT=/usr/bin/convert -P site.cmake
+#   -DICON=mainicon.png -DCONVERT=/usr/bin/convert -DNODE=/usr/bin/node -DMINIFY=src/app/web/minify.js -P site.cmake
 file(MAKE_DIRECTORY ${SITE})
 file(COPY_FILE ${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
-file(COPY_FILE ${MODULE}.js ${SITE}/nodnok.js ONLY_IF_DIFFERENT)
+# The script made small once for each link of it (minify.js).
+if(NOT EXISTS ${SITE}/nodnok.js OR ${MODULE}.js IS_NEWER_THAN ${SITE}/nodnok.js OR ${MINIFY} IS_NEWER_THAN ${SITE}/nodnok.js)
+  execute_process(COMMAND ${NODE} ${MINIFY} ${MODULE}.js ${SITE}/nodnok.js COMMAND_ERROR_IS_FATAL ANY)
+endif()
 file(COPY_FILE ${MODULE}.wasm ${SITE}/nodnok.wasm ONLY_IF_DIFFERENT)
 file(READ ${FORMS}/forms.css style)
 file(WRITE ${SITE}/nodnok.css.tmp "${style}")
