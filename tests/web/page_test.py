@@ -396,24 +396,28 @@ def check_layout(page, table, f):
     f.equal('colours', colours, ['rgb(212, 208, 200)', 'rgb(128, 255, 255)', 'rgb(128, 0, 0)'])
     # The arrow as drawn: a photograph of the page (WebKitGTK's of one element is blank), read
     # where the glyph's pixels fall (the first whose centre is inside its box); the arrow's
-    # corner is see-through. The box is read on both sides of the photograph, until the face has
-    # been laid out (WebKitGTK may not have before its first frame).
+    # corner is see-through. The box is read on both sides of the photograph, until the face is
+    # where it stays and the form is on the photograph (the page is ready before its first
+    # frame, which WebKitGTK may not have drawn yet when it is photographed).
     def glyph_box():
         return page.driver.execute_script("""
             var g = arguments[0].querySelector('.glyph');
             if (!g) return null;
             var r = g.getBoundingClientRect();
             return [r.left, r.top, r.width, r.height];""", page.control('BitBtn1'))
+    corner = page.driver.execute_script(
+        "var r = document.getElementById('form').getBoundingClientRect(); return [r.left, r.top];")
     for _ in range(20):
         box = glyph_box()
         png = page.driver.get_screenshot_as_png()
-        if box == glyph_box():
+        shot = Pixels(png)
+        drawn = shot.at(math.ceil(corner[0]) + 2, math.ceil(corner[1]) + 2) == (212, 208, 200)
+        if box == glyph_box() and drawn:
             break
         time.sleep(0.1)
     f.check('arrow glyph shown', box is not None)
     if box is not None:
         left, top = math.ceil(box[0] - 0.5), math.ceil(box[1] - 0.5)
-        shot = Pixels(png)
         f.equal('arrow glyph', [box[2], box[3], shot.at(left, top), shot.at(left + 8, top + 7), shot.at(left, top + 7)],
                 [16, 16, (212, 208, 200), (255, 0, 0), (0, 0, 0)])
 
