@@ -115,8 +115,8 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
-              const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"}, const std::string& stdout_path = {})
+CliRun RunCliOnce(const std::vector<std::string>& args, std::string_view input, const std::vector<std::string>& env,
+                  const std::string& stdout_path)
 {
     char dir_template[] = "/tmp/nodnok-cli-test-XXXXXX";
     const std::string dir = mkdtemp(dir_template);
@@ -141,6 +141,24 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
     for (const auto& p : {in_path, out_path, err_path})
         std::remove(p.c_str());
     rmdir(dir.c_str());
+    return run;
+}
+
+// Wine, now and then, under load, fails to start the program at all and says so on standard
+// output: that run says nothing of the tool, and it is made again.
+bool WineCouldNotStart(const CliRun& run)
+{
+    return TheTool().emulated && run.exit_code == 1
+           && run.out.starts_with(
+               "Application could not be started, or no application associated with the specified file.");
+}
+
+CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
+              const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"}, const std::string& stdout_path = {})
+{
+    CliRun run = RunCliOnce(args, input, env, stdout_path);
+    for (int again = 0; again < 2 && WineCouldNotStart(run); ++again)
+        run = RunCliOnce(args, input, env, stdout_path);
     return run;
 }
 
