@@ -4,7 +4,8 @@
 # Debian's layout needs around it.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
-# Debian's node does not look in Debian's own module folder, where emcc's optimiser finds acorn.
+# Debian's node does not look in Debian's own module folder, where emcc's optimiser finds acorn
+# and the site's build its minifier (src/app/web/minify.js).
 set(nodnok_emscripten_env env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CXX_COMPILER_LAUNCHER ${nodnok_emscripten_env})
 set(CMAKE_CXX_LINKER_LAUNCHER ${nodnok_emscripten_env})

@@ -9,6 +9,11 @@ file(COPY_FILE ${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_
 if(NOT EXISTS ${SITE}/nodnok.js OR ${MODULE}.js IS_NEWER_THAN ${SITE}/nodnok.js OR ${MINIFY} IS_NEWER_THAN ${SITE}/nodnok.js)
   execute_process(COMMAND ${NODE} ${MINIFY} ${MODULE}.js ${SITE}/nodnok.js COMMAND_ERROR_IS_FATAL ANY)
 endif()
+# The engines read the compile hint only before the first line of code.
+file(READ ${SITE}/nodnok.js head LIMIT 512)
+if(NOT head MATCHES "^(//[^\n]*\n)*//# allFunctionsCalledOnLoad\n")
+  message(FATAL_ERROR "${SITE}/nodnok.js does not open with the compile hint (hints.js)")
+endif()
 file(COPY_FILE ${MODULE}.wasm ${SITE}/nodnok.wasm ONLY_IF_DIFFERENT)
 file(READ ${FORMS}/forms.css style)
 file(WRITE ${SITE}/nodnok.css.tmp "${style}")
